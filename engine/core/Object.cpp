@@ -1,0 +1,53 @@
+#include "engine/core/Object.h"
+
+namespace eng {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Objects live on the main thread only, so the table needs no lock.
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
+    std::vector<uint32_t> freeList;
+};
+
+SlotTable& table() {
+    static SlotTable t;
+    return t;
+}
+
+}  // namespace
+
+Object::Object() {
+    auto& t = table();
+    uint32_t index;
+    if (!t.freeList.empty()) {
+        index = t.freeList.back();
+        t.freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    t.slots[index].object = this;
+    id_ = {index, t.slots[index].generation};
+}
+
+Object::~Object() {
+    auto& t = table();
+    Slot& s = t.slots[id_.index];
+    s.object = nullptr;
+    if (++s.generation == 0) s.generation = 1;
+    t.freeList.push_back(id_.index);
+}
+
+Object* Object::resolve(ObjectId id) {
+    auto& t = table();
+    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+}  // namespace eng
