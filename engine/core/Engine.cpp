@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/coroutine/CoroutineScheduler.h"
 
 namespace eng {
 namespace {
@@ -15,6 +17,8 @@ Engine::Engine() {
     gEngine = this;
     objects_.reserve(1024);
     behaviours_.reserve(1024);
+    system<MainThreadDispatcher>();
+    system<CoroutineScheduler>();
 }
 
 Engine::~Engine() {

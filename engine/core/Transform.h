@@ -74,7 +74,10 @@ public:
     // Set when the world pose changed through a write (of this transform or an ancestor); physics
     // re-syncs only such bodies and clears the flag.
     bool hasChanged() const { return changed_; }
-    void clearChanged() { changed_ = false; }
+    void clearChanged() {
+        worldMatrix();  // keeps "dirty implies changed" true for the subtree
+        changed_ = false;
+    }
     // Physics writes a body's pose back without marking it changed.
     void setWorldPoseFromPhysics(Vec2 position, float rotationDegrees);
     // Bumped whenever the world pose changes; lets caches (collider shapes, baked sizes) notice.
