@@ -29,27 +29,27 @@
 #define QC_JSON_VISIT_FIELD(field) visitor(#field, field);
 
 // Inside a struct, in a public section: lists the serialised fields in order.
-#define QC_FIELDS(...)                                                 \
-    template <class QcVisitor>                                         \
-    void visitFields(QcVisitor&& visitor) {                            \
-        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__)             \
-    }                                                                  \
-    template <class QcVisitor>                                         \
-    void visitFields(QcVisitor&& visitor) const {                      \
-        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__)             \
+#define QC_FIELDS(...)                                     \
+    template <class QcVisitor>                             \
+    void visitFields(QcVisitor&& visitor) {                \
+        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__) \
+    }                                                      \
+    template <class QcVisitor>                             \
+    void visitFields(QcVisitor&& visitor) const {          \
+        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__) \
     }
 
 // As QC_FIELDS, for a struct whose base lists fields too; the base's fields come first.
-#define QC_FIELDS_DERIVED(Base, ...)                                   \
-    template <class QcVisitor>                                         \
-    void visitFields(QcVisitor&& visitor) {                            \
-        Base::visitFields(visitor);                                    \
-        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__)             \
-    }                                                                  \
-    template <class QcVisitor>                                         \
-    void visitFields(QcVisitor&& visitor) const {                      \
-        Base::visitFields(visitor);                                    \
-        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__)             \
+#define QC_FIELDS_DERIVED(Base, ...)                       \
+    template <class QcVisitor>                             \
+    void visitFields(QcVisitor&& visitor) {                \
+        Base::visitFields(visitor);                        \
+        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__) \
+    }                                                      \
+    template <class QcVisitor>                             \
+    void visitFields(QcVisitor&& visitor) const {          \
+        Base::visitFields(visitor);                        \
+        QC_JSON_FOR_EACH(QC_JSON_VISIT_FIELD, __VA_ARGS__) \
     }
 
 namespace eng::json {
@@ -62,7 +62,9 @@ struct FieldProbe {
 };
 
 template <class T>
-concept Record = requires(T& record, FieldProbe probe) { record.visitFields(probe); };
+concept Record = requires(T& record, FieldProbe probe) {
+    record.visitFields(probe);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -232,7 +234,7 @@ void readValue(T& field, const nlohmann::ordered_json& value, const FieldPath& p
 }  // namespace detail
 
 // One JSON object, no white space, members in field order with the base's fields first. Floats take
-// the shortest text that reads back to the same float, so 1.0f is written as 1.
+// the shortest text that reads back to the same float, so 1.0f is written as 1 (1.0 reads back too).
 template <class T>
 std::string toJson(const T& record) {
     static_assert(detail::Record<T>, "a record lists its fields with QC_FIELDS");

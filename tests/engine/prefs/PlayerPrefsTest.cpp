@@ -1,0 +1,401 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::PlayerPrefs;
+
+namespace {
+
+class LogCapture {
+  public:
+    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+        sink_->set_pattern("%v");
+        spdlog::default_logger()->sinks().push_back(sink_);
+    }
+    ~LogCapture() {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines() const { return sink_->last_formatted(); }
+
+  private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlayerPrefs::close();
+        std::string pattern = (fs::temp_directory_path() / "qc-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "prefs.db";
+    }
+    void TearDown() override {
+        PlayerPrefs::close();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Names of the files in the test folder other than the store itself.
+    std::vector<std::string> otherFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path() != file_) names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::vector<fs::path> movedAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    void writeSampleStore() {
+        PlayerPrefs::open(file_);
+        ASSERT_TRUE(PlayerPrefs::isPersistent());
+        PlayerPrefs::setInt("coins", 250);
+        PlayerPrefs::setString("record", std::string(3000, 'r'));
+        ASSERT_TRUE(PlayerPrefs::save());
+        PlayerPrefs::close();
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(PlayerPrefsTest, TypedValuesSurviveCloseAndReopen) {
+    const std::string binary("nul\0inside", 10);
+    PlayerPrefs::open(file_);
+    ASSERT_TRUE(PlayerPrefs::isOpen());
+    ASSERT_TRUE(PlayerPrefs::isPersistent());
+    PlayerPrefs::setInt("max", INT_MAX);
+    PlayerPrefs::setInt("min", INT_MIN);
+    PlayerPrefs::setFloat("volume", 0.7f);
+    PlayerPrefs::setFloat("tiny", 1e-45f);
+    PlayerPrefs::setString("empty", "");
+    PlayerPrefs::setString("text", "弓箭 \"quoted\" ' ; DROP TABLE prefs; --");
+    PlayerPrefs::setString("binary", binary);
+    PlayerPrefs::setString("retyped", "was a string");
+    ASSERT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::setInt("retyped", 3);
+    PlayerPrefs::setInt("unsaved", 9);  // close() saves what is pending
+    PlayerPrefs::close();
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    EXPECT_FALSE(PlayerPrefs::hasKey("max"));
+
+    PlayerPrefs::open(file_);
+    EXPECT_EQ(PlayerPrefs::getInt("max"), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::getInt("min"), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::getFloat("volume"), 0.7f);
+    EXPECT_EQ(PlayerPrefs::getFloat("tiny"), 1e-45f);
+    EXPECT_TRUE(PlayerPrefs::hasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::getString("empty", "default"), "");
+    EXPECT_EQ(PlayerPrefs::getString("text"), "弓箭 \"quoted\" ' ; DROP TABLE prefs; --");
+    EXPECT_EQ(PlayerPrefs::getString("binary"), binary);
+    EXPECT_EQ(PlayerPrefs::getInt("retyped"), 3);
+    EXPECT_EQ(PlayerPrefs::getString("retyped", "gone"), "gone");
+    EXPECT_EQ(PlayerPrefs::getInt("unsaved"), 9);
+}
+
+TEST_F(PlayerPrefsTest, ReadingAnotherTypeGivesTheDefault) {
+    PlayerPrefs::setInt("i", 4);
+    PlayerPrefs::setFloat("f", 2.5f);
+    PlayerPrefs::setString("s", "7");
+    EXPECT_EQ(PlayerPrefs::getFloat("i", -1.f), -1.f);
+    EXPECT_EQ(PlayerPrefs::getString("i", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::getInt("f", -1), -1);
+    EXPECT_EQ(PlayerPrefs::getString("f", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::getInt("s", -1), -1);
+    EXPECT_EQ(PlayerPrefs::getFloat("s", -1.f), -1.f);
+    EXPECT_EQ(PlayerPrefs::getInt("missing", 11), 11);
+    EXPECT_EQ(PlayerPrefs::getInt("i", 11), 4);
+}
+
+TEST_F(PlayerPrefsTest, WorksInMemoryWithoutAStoreFile) {
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    EXPECT_FALSE(PlayerPrefs::isPersistent());
+    PlayerPrefs::setInt("n", 5);
+    EXPECT_EQ(PlayerPrefs::getInt("n"), 5);
+    EXPECT_FALSE(PlayerPrefs::save());  // nothing reached a file
+    EXPECT_EQ(PlayerPrefs::getInt("n"), 5);
+    EXPECT_TRUE(otherFiles().empty());
+}
+
+TEST_F(PlayerPrefsTest, DeletedKeysStayDeletedAfterReopen) {
+    PlayerPrefs::open(file_);
+    PlayerPrefs::setInt("a", 1);
+    PlayerPrefs::setInt("b", 2);
+    PlayerPrefs::setInt("c", 3);
+    ASSERT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::deleteKey("a");
+    EXPECT_FALSE(PlayerPrefs::hasKey("a"));
+    EXPECT_EQ(PlayerPrefs::getInt("a", -1), -1);
+    PlayerPrefs::deleteKey("never-set");
+    ASSERT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::close();
+
+    PlayerPrefs::open(file_);
+    EXPECT_FALSE(PlayerPrefs::hasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::hasKey("b"));
+    PlayerPrefs::deleteAll();
+    EXPECT_FALSE(PlayerPrefs::hasKey("b"));
+    PlayerPrefs::setInt("after", 4);
+    ASSERT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::close();
+
+    PlayerPrefs::open(file_);
+    EXPECT_FALSE(PlayerPrefs::hasKey("b"));
+    EXPECT_FALSE(PlayerPrefs::hasKey("c"));
+    EXPECT_EQ(PlayerPrefs::getInt("after"), 4);
+}
+
+// A child saves in a loop and reports every save that returned; it is killed at random moments. Every
+// reported save must be in the store afterwards, whole (n and s from the same save).
+TEST_F(PlayerPrefsTest, EveryCompletedSaveSurvivesKillNine) {
+    constexpr unsigned kSeed = 1234567;
+    constexpr int kRounds = 25;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    int previous = 0;
+    int roundsWithSaves = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "seed " << kSeed << " round " << round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            PlayerPrefs::open(file_);
+            for (int i = PlayerPrefs::getInt("n") + 1;; ++i) {
+                PlayerPrefs::setInt("n", i);
+                PlayerPrefs::setString("s", std::to_string(i));
+                if (PlayerPrefs::save() && write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(fds[1]);
+        // Most rounds wait for a first save so the kill lands amid saves; every fifth may hit the open.
+        int last = -1;
+        if (round % 5 != 4 && read(fds[0], &last, sizeof last) != sizeof last) last = -1;
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+        for (int reported = 0; read(fds[0], &reported, sizeof reported) == sizeof reported;) last = reported;
+        close(fds[0]);
+
+        PlayerPrefs::open(file_);
+        ASSERT_TRUE(PlayerPrefs::isPersistent());
+        const int n = PlayerPrefs::getInt("n", -1);
+        const std::string s = PlayerPrefs::getString("s", "none");
+        PlayerPrefs::close();
+        if (last >= 0) {
+            ++roundsWithSaves;
+            EXPECT_GE(n, last);
+            EXPECT_LE(n, last + 1);  // at most the save in flight when the kill came
+        } else {
+            EXPECT_GE(n, previous);
+            EXPECT_LE(n, previous + 1);
+        }
+        if (n > 0) {
+            EXPECT_EQ(s, std::to_string(n));
+        }
+        EXPECT_TRUE(movedAside().empty());
+        previous = std::max(n, 0);
+    }
+    EXPECT_GE(roundsWithSaves, kRounds / 2);
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const fs::path& file);
+};
+
+TEST_F(PlayerPrefsTest, DamagedStoreIsMovedAsideAndAFreshOneOpens) {
+    const DamageCase cases[] = {
+        {"garbage bytes",
+         [](const fs::path& file) { writeBytes(file, std::string(5000, '\x5a') + "not sqlite"); }},
+        {"truncated to half", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+        {"truncated inside a page",
+         [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) * 3 / 4 + 100); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& moved : movedAside()) fs::remove(moved);
+        fs::remove(file_);
+        writeSampleStore();
+        c.damage(file_);
+        const std::string damaged = readBytes(file_);
+
+        LogCapture log;
+        PlayerPrefs::open(file_);
+        EXPECT_TRUE(PlayerPrefs::isPersistent());
+        EXPECT_FALSE(PlayerPrefs::hasKey("coins"));
+        const auto moved = movedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(readBytes(moved[0]), damaged);
+        const auto lines = log.lines();
+        EXPECT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_TRUE(!lines.empty() && lines[0].find("moved") != std::string::npos);
+
+        PlayerPrefs::setInt("fresh", 1);
+        ASSERT_TRUE(PlayerPrefs::save());
+        PlayerPrefs::close();
+        PlayerPrefs::open(file_);
+        EXPECT_EQ(PlayerPrefs::getInt("fresh"), 1);
+        PlayerPrefs::close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, StoreDamagedWhileOpenIsReplacedWithEveryValue) {
+    PlayerPrefs::open(file_);
+    PlayerPrefs::setInt("early", 1);
+    ASSERT_TRUE(PlayerPrefs::save());
+    writeBytes(file_, std::string(8192, '\x33'));
+    PlayerPrefs::setInt("late", 2);
+    EXPECT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::close();
+    EXPECT_EQ(movedAside().size(), 1u);
+
+    PlayerPrefs::open(file_);
+    EXPECT_EQ(PlayerPrefs::getInt("early"), 1);
+    EXPECT_EQ(PlayerPrefs::getInt("late"), 2);
+}
+
+// Another process holds the store exclusively: the game must run on in memory and leave the file alone.
+TEST_F(PlayerPrefsTest, LockedStoreIsNeverMovedAsideNorWritten) {
+    writeSampleStore();
+    const std::string before = readBytes(file_);
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(locked[0]);
+        close(release[1]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file_.string().c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            _exit(2);
+        }
+        char byte = 'L';
+        if (write(locked[1], &byte, 1) != 1) _exit(3);
+        (void)!read(release[0], &byte, 1);  // returns when the parent closes its end
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    close(locked[1]);
+    close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+
+    LogCapture log;
+    PlayerPrefs::open(file_);
+    EXPECT_TRUE(PlayerPrefs::isOpen());
+    EXPECT_FALSE(PlayerPrefs::isPersistent());
+    EXPECT_FALSE(log.lines().empty());
+    PlayerPrefs::setInt("coins", 1);
+    PlayerPrefs::setInt("new", 5);
+    EXPECT_EQ(PlayerPrefs::getInt("new"), 5);
+    EXPECT_FALSE(PlayerPrefs::save());
+    close(release[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    PlayerPrefs::save();
+    PlayerPrefs::close();
+    close(locked[0]);
+
+    EXPECT_TRUE(otherFiles().empty()) << testing::PrintToString(otherFiles());
+    EXPECT_EQ(readBytes(file_), before);
+    PlayerPrefs::open(file_);
+    EXPECT_EQ(PlayerPrefs::getInt("coins"), 250);
+    EXPECT_FALSE(PlayerPrefs::hasKey("new"));
+}
+
+TEST_F(PlayerPrefsTest, UnopenableStoreRunsInMemory) {
+    fs::create_directory(file_);  // a folder where the store should be
+    LogCapture log;
+    PlayerPrefs::open(file_);
+    EXPECT_TRUE(PlayerPrefs::isOpen());
+    EXPECT_FALSE(PlayerPrefs::isPersistent());
+    EXPECT_FALSE(log.lines().empty());
+    PlayerPrefs::setString("k", "v");
+    EXPECT_EQ(PlayerPrefs::getString("k"), "v");
+    EXPECT_FALSE(PlayerPrefs::save());
+    PlayerPrefs::close();
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_TRUE(otherFiles().empty());
+}
+
+// A lock taken after the store opened makes a save fail; the changes wait for the next save.
+TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPending) {
+    PlayerPrefs::open(file_);
+    PlayerPrefs::setInt("a", 1);
+    ASSERT_TRUE(PlayerPrefs::save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PlayerPrefs::setInt("a", 2);
+    PlayerPrefs::deleteKey("gone");
+    {
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::save());
+        EXPECT_FALSE(log.lines().empty());
+    }
+    EXPECT_EQ(PlayerPrefs::getInt("a"), 2);
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(PlayerPrefs::save());
+    PlayerPrefs::close();
+    PlayerPrefs::open(file_);
+    EXPECT_EQ(PlayerPrefs::getInt("a"), 2);
+    EXPECT_TRUE(movedAside().empty());
+}
+
+}  // namespace
