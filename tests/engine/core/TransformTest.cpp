@@ -43,14 +43,13 @@ TEST_P(TransformTest, WorldPoseRoundTripsUnderScaledAndMirroredParents) {
     expectVec(child->transform().position(), {1.5f, -2.f, 0});
     EXPECT_LT(angleDiff(child->transform().rotationZ(), 30.f), kEps);
 
-    // The world direction of the child's local +x agrees with the world matrix.
-    Vec2 p0 = child->transform().transformPoint({0, 0});
-    Vec2 p1 = child->transform().transformPoint({1, 0});
-    Vec2 d = (p1 - p0).normalized();
-    bool mirrored = child->transform().isMirrored();
-    Vec2 expected = child->transform().right() * (mirrored ? -1.f : 1.f);
-    if (mirrored && pc.scale.y < 0) expected = child->transform().right();
-    EXPECT_NEAR(std::fabs(Vec2::dot(d, expected)), 1.f, 1e-3f);
+    // The matrix agrees with the decomposed pose: local +x points along right(), reversed when
+    // mirrored. (A non-uniform parent shears a rotated child, so the check needs a uniform one.)
+    if (std::fabs(pc.scale.x) == std::fabs(pc.scale.y)) {
+        Vec2 d = (child->transform().transformPoint({1, 0}) - child->transform().transformPoint({0, 0})).normalized();
+        Vec2 expected = child->transform().right() * (child->transform().isMirrored() ? -1.f : 1.f);
+        EXPECT_NEAR(Vec2::dot(d, expected), 1.f, 1e-3f);
+    }
 
     // Detach keeping the world pose: same position and rotation, scale keeps its sign.
     Vec3 lossyBefore = child->transform().lossyScale();
