@@ -1,0 +1,43 @@
+#pragma once
+// The statistics of every enemy template, shipped as the text resource kResourcePath. The enemy
+// templates take their values from here; the mission table names them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/json/JsonRecord.h"
+
+struct EnemyStats {
+    std::string name;     // template name, loaded as "Enemies/" + name
+    std::string variant;  // fighter class: Enemy, Glacor1, Gumbor, Mantor, Dravok or Ironpike
+    int HP_before = 0;    // doubled when the enemy is a mission's boss
+    int dame = 0;
+    int defense = 0;
+    int idArchery = 0;  // a bow of the bow roster
+    int rateHit = 0;    // percent of aimed shots
+    float betweenTurnAtackMin = 0.f;
+    float betweenTurnAtackMax = 0.f;
+    bool addFireArrowSkill = false;
+    QC_FIELDS(name, variant, HP_before, dame, defense, idArchery, rateHit, betweenTurnAtackMin,
+              betweenTurnAtackMax, addFireArrowSkill)
+};
+
+class EnemyRoster {
+  public:
+    static constexpr std::string_view kResourcePath = "Data/Enemies";
+    static constexpr std::string_view kVariants[] = {"Enemy",  "Glacor1", "Gumbor",
+                                                     "Mantor", "Dravok",  "Ironpike"};
+
+    std::vector<EnemyStats> enemies;
+    QC_FIELDS(enemies)
+
+    EnemyRoster() = default;
+    EnemyRoster(const EnemyRoster&) = delete;
+    EnemyRoster& operator=(const EnemyRoster&) = delete;
+
+    bool loadFromResources();
+    bool loadFromText(std::string_view text);
+    // The entry of that template name, or nullptr.
+    const EnemyStats* find(std::string_view name) const;
+    static bool isVariant(std::string_view variant);
+};

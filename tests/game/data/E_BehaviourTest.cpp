@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/data/E_Behaviour.h"
+
+namespace {
+
+class Delayed : public E_Behaviour {};
+
+class E_BehaviourTest : public ::testing::Test {
+  protected:
+    eng::Engine engine;
+    eng::GameObject* object = eng::GameObject::create("delayed");
+    Delayed* component = object->addComponent<Delayed>();
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(E_BehaviourTest, DelayedCallRunsOnceAfterItsGameTime) {
+    component->delayFunction(0.5f, [this] { ++calls; });
+    engine.run(24, 0.02f);  // 0.48 s
+    EXPECT_EQ(calls, 0);
+    engine.run(5, 0.02f);
+    EXPECT_EQ(calls, 1);
+    engine.run(50, 0.02f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(E_BehaviourTest, DelayedCallWaitsWhileGameTimeStands) {
+    component->delayFunction(0.1f, [this] { ++calls; });
+    engine.setTimeScale(0.f);
+    engine.run(30, 0.02f);
+    EXPECT_EQ(calls, 0);
+    engine.setTimeScale(1.f);
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(E_BehaviourTest, DelayedCallIsDroppedWhenTheObjectIsDeactivatedOrStopped) {
+    component->delayFunction(0.1f, [this] { ++calls; });
+    object->setActive(false);
+    engine.run(10, 0.02f);
+    object->setActive(true);
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 0);
+
+    const eng::CoroutineHandle handle = component->delayFunction(0.1f, [this] { ++calls; });
+    component->stopCoroutine(handle);
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 0);
+}
