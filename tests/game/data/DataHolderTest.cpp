@@ -10,6 +10,8 @@
 #include "engine/core/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataHolder.h"
+#include "game/data/GameDataSoundSettings.h"
+#include "game/framework/SoundManager.h"
 
 using eng::PlayerPrefs;
 using eng::Resources;
@@ -213,4 +215,24 @@ TEST_F(DataHolderTest, GetTryIdOffersNeighbouringUnboughtBows) {
         }
         EXPECT_EQ(seen, c.allowed) << c.what;
     }
+}
+
+TEST_F(DataHolderTest, SoundManagerKeepsItsVolumesInTheProgressRecord) {
+    DataHolder* holder = launch();
+    EXPECT_FLOAT_EQ(holder->gameData.musicVolume, 0.6f);
+    auto* go = eng::GameObject::create("SoundManager");
+    SoundManager* sound;
+    {
+        eng::BuildScope scope;  // wired before it wakes, as the scene does
+        sound = go->addComponent<SoundManager>();
+        sound->dataHolder = std::make_shared<GameDataSoundSettings>();
+    }
+    EXPECT_FLOAT_EQ(sound->volumeMusic, 0.6f);
+    sound->setVolumeSound(0.3f);
+    sound->save();
+    EXPECT_NE(PlayerPrefs::getString("GameData").find("\"soundVolume\":0.3,"), std::string::npos);
+    quit();
+    DataHolder* again = launch();
+    EXPECT_FLOAT_EQ(again->gameData.soundVolume, 0.3f);
+    EXPECT_FLOAT_EQ(again->gameData.musicVolume, 0.6f);
 }
