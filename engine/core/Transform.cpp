@@ -155,7 +155,13 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 
     detachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        // Pooled objects are parented under the same few transforms again and again (arrows into hit
+        // zones): room for a few children from the first on, so play does not grow the list one
+        // allocation at a time.
+        if (parent_->children_.capacity() == 0) parent_->children_.reserve(4);
+        parent_->children_.push_back(this);
+    }
 
     if (keepWorldPose) {
         if (parent_) {
