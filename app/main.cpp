@@ -1,9 +1,198 @@
+// The program: reads the command line, opens the window (or runs headless), loads a scene and runs
+// the loop until the window closes, a signal arrives or the frame budget is spent.
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/DefaultScene.h"
+#include "app/PlatformEvents.h"
+#include "content/ContentData.h"
+#include "content/ContentValidator.h"
+#include "content/sample/SampleScene.h"
+#include "content/sound/Sounds.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
-int main() {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+void registerContent() {
+    registerContentData();
+    content::registerSounds();
+    content::registerSampleScene();
+}
+
+// Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.
+class FramePacer {
+  public:
+    FramePacer()
+        : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
+          last_(SDL_GetPerformanceCounter()) {}
+    // Seconds since the previous call, after waiting out the rest of a 1/60 s frame when asked.
+    float next(bool cap) {
+        constexpr double kFrame = 1.0 / 60.0;
+        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_;
+        if (cap && elapsed < kFrame) {
+            SDL_Delay(static_cast<Uint32>((kFrame - elapsed) * 1000.0));
+            elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_;
+        }
+        last_ = SDL_GetPerformanceCounter();
+        return static_cast<float>(elapsed);
+    }
+
+  private:
+    double frequency_;
+    Uint64 last_;
+};
+
+int run(const app::Options& opt) {
+    // From here on a signal ends the run through the normal exit, which saves.
+    installSignalHandlers();
+    std::filesystem::path dataDir = opt.dataDir.empty() ? eng::Application::defaultDataPath() : opt.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
+        QC_LOG_ERROR("Could not create the data folder '{}' ({}); saves stay in memory", dataDir.string(),
+                     ec.message());
+    eng::Application::setPersistentDataPath(dataDir);
+    if (opt.seed) eng::Random::seed(*opt.seed);
+    if (opt.headless)
+        eng::AudioSystem::useNullBackend();
+    else
+        eng::AudioSystem::useSdlBackend();
+
     eng::Engine engine;
-    engine.run(10, 1.f / 60.f);
-    QC_LOG_INFO("QuiverClash engine ran {} frames", engine.frameCount());
-    return 0;
+    eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
+    registerContent();
+
+    eng::Renderer& renderer = engine.system<eng::Renderer>();
+    bool windowed = false;
+    if (!opt.headless) {
+        eng::WindowOptions window;
+        window.width = opt.windowWidth;
+        window.height = opt.windowHeight;
+        window.fullscreen = opt.fullscreen;
+        windowed = renderer.openWindow(window);
+        if (!windowed) {
+            std::cerr << "quiverclash: could not open a window (see the log above)";
+            if (!opt.frames) {
+                std::cerr << "; try --headless\n";
+                eng::PlayerPrefs::close();
+                return 1;
+            }
+            std::cerr << "; running the " << *opt.frames << " frames without one\n";
+        }
+    }
+    if (!windowed) {
+        eng::Screen::setWindowSize(opt.windowWidth, opt.windowHeight);
+        // Nobody sees a headless frame: only the one kept as a screenshot is drawn.
+        renderer.setDrawEachFrame(false);
+        if (!opt.screenshot.empty() && !renderer.openOffscreen(opt.windowWidth, opt.windowHeight, true))
+            QC_LOG_ERROR("No offscreen surface; the screenshot cannot be taken");
+    }
+
+    const std::string scene = opt.scene.empty() ? app::kDefaultScene : opt.scene;
+    if (!engine.hasScene(scene)) {
+        std::cerr << "quiverclash: there is no scene named '" << scene << "'\n";
+        eng::PlayerPrefs::close();
+        return 2;
+    }
+    engine.loadSceneNow(scene);
+
+    std::optional<app::PlatformEvents> events;
+    if (windowed) events.emplace();
+    FramePacer pacer;
+    // Headless runs with a fixed step go as fast as they can; everything else keeps real time.
+    bool cap = !(opt.headless && opt.fixedDt);
+    float dt = opt.fixedDt.value_or(1.f / 60.f);
+    long frame = 0;
+    while (!gStopSignal && !engine.quitRequested()) {
+        if (events) {
+            if (!events->pump()) break;
+            bool paused = false;
+            if (events->takePauseChange(paused)) {
+                engine.broadcastApplicationPause(paused);
+                if (paused) eng::PlayerPrefs::save();
+            }
+        }
+        engine.step(dt);
+        ++frame;
+        if (opt.frames && frame >= *opt.frames) break;
+        float measured = pacer.next(cap);
+        if (!opt.fixedDt) dt = measured;
+    }
+    if (gStopSignal) QC_LOG_INFO("Stopping on signal {}", static_cast<int>(gStopSignal));
+
+    int status = 0;
+    if (!opt.screenshot.empty()) {
+        // The state the last frame left, drawn once more and kept.
+        renderer.requestScreenshot(opt.screenshot);
+        renderer.drawFrame();
+        if (!renderer.lastScreenshotWritten()) {
+            std::cerr << "quiverclash: the screenshot '" << opt.screenshot.string() << "' was not written\n";
+            status = 1;
+        }
+    }
+    engine.broadcastApplicationQuit();
+    if (!eng::PlayerPrefs::save() && eng::PlayerPrefs::isPersistent())
+        QC_LOG_ERROR("The preference store could not be saved");
+    QC_LOG_INFO("QuiverClash ran {} frames", frame);
+    eng::PlayerPrefs::close();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options opt;
+    std::string error;
+    if (!app::parseCommandLine(argc, argv, opt, error)) {
+        std::cerr << "quiverclash: " << error << "\n" << app::usage(argv[0]);
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << app::usage(argv[0]);
+        return 0;
+    }
+    if (opt.validateContent) {
+        ContentValidation v = validateContent();
+        std::cout << v.report();
+        return v.ok() ? 0 : 1;
+    }
+    if (!opt.headless && !hasDisplay()) {
+        std::cerr << "quiverclash: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Run it on a desktop, under xvfb-run, or with --headless.\n";
+        return 1;
+    }
+    return run(opt);
 }

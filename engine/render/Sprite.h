@@ -19,10 +19,10 @@ struct PixelImage {
 };
 
 class Sprite {
-public:
+  public:
     std::string name;
-    Vec2 size{1, 1};          // world units at scale 1
-    Vec2 pivot{0.5f, 0.5f};   // fraction of the size, from the bottom left
+    Vec2 size{1, 1};         // world units at scale 1
+    Vec2 pivot{0.5f, 0.5f};  // fraction of the size, from the bottom left
     float pixelsPerUnit = 100;
     // Vector art drawn into a surface of w × h pixels (y down, as cairo draws).
     std::function<void(cairo_t*, double w, double h)> draw;

@@ -1,0 +1,133 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseWindowSize(std::string_view text, int& w, int& h) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string usage(const char* program) {
+    std::string p = program && *program ? program : "quiverclash";
+    return "Usage: " + p +
+           " [options]\n"
+           "  --headless           no window and no sound device\n"
+           "  --frames N           stop after N frames\n"
+           "  --fixed-dt S         step every frame by S seconds instead of the measured time\n"
+           "  --screenshot FILE    write the last frame as a PNG file (works with --headless)\n"
+           "  --scene NAME         open this scene\n"
+           "  --seed N             seed the random generator\n"
+           "  --data-dir DIR       folder for saved data (default: the user's data folder)\n"
+           "  --window WxH         window size in pixels (default 540x960)\n"
+           "  --fullscreen         fill the screen\n"
+           "  --validate-content   check the game's data files, print the figures and exit\n"
+           "  --help               show this text\n";
+}
+
+bool parseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        // Both "--opt value" and "--opt=value" are accepted.
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        bool inlineValue = argv[i][arg.size()] == '=';
+        auto takeValue = [&](std::string_view& v) {
+            if (inlineValue) {
+                v = value;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (arg == "--validate-content") {
+            out.validateContent = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!takeValue(v)) return false;
+            if (!parseNumber(v, n) || n < 1) {
+                error = "--frames needs a whole number of at least 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.frames = n;
+        } else if (arg == "--fixed-dt") {
+            if (!takeValue(v)) return false;
+            float s = 0;
+            if (!parseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > 1) {
+                error = "--fixed-dt needs seconds in (0, 1], not '" + std::string(v) + "'";
+                return false;
+            }
+            out.fixedDt = s;
+        } else if (arg == "--screenshot") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            out.screenshot = std::string(v);
+        } else if (arg == "--scene") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = "--scene needs a scene name";
+                return false;
+            }
+            out.scene = std::string(v);
+        } else if (arg == "--seed") {
+            if (!takeValue(v)) return false;
+            uint64_t seed = 0;
+            if (!parseNumber(v, seed)) {
+                error = "--seed needs a non-negative whole number, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (arg == "--data-dir") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+            out.dataDir = std::string(v);
+        } else if (arg == "--window") {
+            if (!takeValue(v)) return false;
+            if (!parseWindowSize(v, out.windowWidth, out.windowHeight)) {
+                error = "--window needs WIDTHxHEIGHT in pixels (like 540x960), not '" + std::string(v) + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + std::string(argv[i]) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

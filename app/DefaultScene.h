@@ -1,0 +1,8 @@
+#pragma once
+
+namespace app {
+
+// The scene the program opens without --scene.
+inline constexpr const char* kDefaultScene = "sample";
+
+}  // namespace app

@@ -1,0 +1,154 @@
+// Frame cost of the software renderer at 1080 x 1920: 300 sprites, 20 lines and 30 UI labels.
+// Prints render_ms_median, render_ms_p99 and labels_rerendered_per_frame with every sprite turning
+// each frame and no label changing; then the same with upright sprites, and with one label changing
+// every frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/VectorArt.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace eng;
+
+namespace {
+
+struct Figures {
+    double median = 0, p99 = 0, rerendered = 0;
+};
+
+Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRenderer>>& sprites, bool turning,
+                Text* changing, int frames) {
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    long rerendered = 0;
+    for (int f = 0; f < frames; ++f) {
+        // The world moves as a match would: every sprite turns a little, or slides while upright.
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            SpriteRenderer* s = sprites[i].get();
+            if (!s) continue;
+            Transform& t = s->transform();
+            if (turning)
+                t.setRotationZ(t.rotationZ() + 0.5f + static_cast<float>(i % 7) * 0.5f);
+            else
+                t.setPosition(t.position() + Vec3{f % 2 ? 0.01f : -0.01f, 0, 0});
+        }
+        if (changing) changing->setText("得分 : " + std::to_string(f));
+        engine.step(1.f / 60.f);
+        auto t0 = std::chrono::steady_clock::now();
+        renderer.drawFrame();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        rerendered += renderer.stats().labelsRerendered;
+    }
+    std::sort(ms.begin(), ms.end());
+    Figures out;
+    out.median = ms[ms.size() / 2];
+    out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    out.rerendered = static_cast<double>(rerendered) / frames;
+    return out;
+}
+
+}  // namespace
+
+int main() {
+    Engine engine;
+    Renderer& renderer = engine.system<Renderer>();
+    renderer.setDrawEachFrame(false);  // only the timed draws below
+    if (!renderer.openOffscreen(1080, 1920)) {
+        std::fprintf(stderr, "no offscreen renderer\n");
+        return 1;
+    }
+    Random rng(42);
+
+    GameObject* cam = GameObject::create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->addComponent<Camera>()->setOrthographicSize(5);
+
+    std::vector<SpritePtr> arts;
+    const Color colours[] = {VectorArt::Palette::red(),    VectorArt::Palette::orange(),
+                             VectorArt::Palette::yellow(), VectorArt::Palette::green(),
+                             VectorArt::Palette::blue(),   VectorArt::Palette::purple()};
+    for (int i = 0; i < 12; ++i) {
+        Color c = colours[i % 6];
+        arts.push_back(VectorArt::makeSprite("art" + std::to_string(i), {0.4f + 0.05f * i, 0.4f + 0.03f * i},
+                                             [c, i](VectorArt& a) {
+                                                 if (i % 2)
+                                                     a.circle(50, 50, 44).shaded(c, 6, 94);
+                                                 else
+                                                     a.roundedRect(5, 5, 90, 90, 16).shaded(c, 5, 95);
+                                             }));
+    }
+    std::vector<Ref<SpriteRenderer>> sprites;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = GameObject::create("Sprite");
+        go->transform().setPosition({rng.rangeFloat(-2.6f, 2.6f), rng.rangeFloat(-4.8f, 4.8f), 0});
+        go->transform().setRotationZ(rng.rangeFloat(0, 360));
+        if (i % 5 == 0) go->transform().setLocalScale({-1, 1, 1});
+        auto* r = go->addComponent<SpriteRenderer>(arts[static_cast<size_t>(i) % arts.size()]);
+        r->setSortingOrder(rng.rangeExclusive(0, 10));
+        sprites.emplace_back(r);
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto* line = GameObject::create("Line")->addComponent<LineRenderer>();
+        std::vector<Vec3> points;
+        for (int k = 0; k < 5; ++k)
+            points.push_back({rng.rangeFloat(-2.5f, 2.5f), rng.rangeFloat(-4.5f, 4.5f), 0});
+        line->setPositions(points);
+        line->setStartWidth(0.08f);
+        line->setEndWidth(0.03f);
+        line->setColor(colours[i % 6]);
+        line->setSortingOrder(5);
+    }
+    GameObject* canvasObject = GameObject::create("Canvas");
+    canvasObject->addComponent<Canvas>()->rectTransform();
+    std::vector<Text*> labels;
+    for (int i = 0; i < 30; ++i) {
+        GameObject* go = GameObject::create("Label", &canvasObject->transform());
+        auto* rt = go->addComponent<RectTransform>();
+        rt->setSizeDelta({500, 80});
+        rt->setAnchoredPosition({i % 2 ? 260.f : -260.f, 900.f - 60.f * static_cast<float>(i)});
+        auto* t = go->addComponent<Text>();
+        t->setText(i % 3 ? "关卡 : " + std::to_string(i) + "  金币 : 120"
+                         : "Score " + std::to_string(i * 10));
+        t->setFontSize(40);
+        labels.push_back(t);
+    }
+
+    for (int i = 0; i < 30; ++i) {  // warm up: bakes, label renders, pools
+        engine.step(1.f / 60.f);
+        renderer.drawFrame();
+    }
+    Figures turning = measure(engine, renderer, sprites, true, nullptr, 200);
+    Figures changing = measure(engine, renderer, sprites, true, labels[0], 200);
+    for (auto& s : sprites) s->transform().setRotationZ(0);
+    Figures upright = measure(engine, renderer, sprites, false, nullptr, 200);
+    const SdlBackend* sdl = renderer.sdl();
+    std::printf("renderer %s (%s) 1080x1920, %d sprites, %d lines, %d labels drawn per frame\n",
+                sdl->rendererName().c_str(), sdl->accelerated() ? "accelerated" : "software",
+                renderer.stats().sprites, renderer.stats().lines, renderer.stats().labels);
+    std::printf("render_ms_median %.3f\n", turning.median);
+    std::printf("render_ms_p99 %.3f\n", turning.p99);
+    std::printf("labels_rerendered_per_frame %.3f\n", turning.rerendered);
+    auto line = [](const char* what, const Figures& f) {
+        std::printf("%s: render_ms_median %.3f render_ms_p99 %.3f labels_rerendered_per_frame %.3f\n", what,
+                    f.median, f.p99, f.rerendered);
+    };
+    line("one label changing every frame", changing);
+    line("upright sprites (blitted)", upright);
+    std::printf("sprite_bakes_total %llu\n", static_cast<unsigned long long>(renderer.stats().totalBakes));
+    return 0;
+}

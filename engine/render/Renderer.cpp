@@ -1,0 +1,671 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteBaker.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace eng {
+namespace {
+
+uint8_t channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+SDL_Color sdlColor(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+Vec2 screenMappingToWorld(Vec2 screen) {
+    const Camera* cam = Camera::main();
+    return cam ? cam->screenToWorldPoint({screen, 0}).xy() : screen;
+}
+
+float horizontalFactor(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return 0.f;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return 0.5f;
+        default:
+            return 1.f;
+    }
+}
+
+// 1 for top, 0.5 for middle, 0 for bottom: where the block sits in the rect's free height.
+float verticalFactor(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight:
+            return 1.f;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight:
+            return 0.5f;
+        default:
+            return 0.f;
+    }
+}
+
+HAlign hAlign(TextAnchor a) {
+    float f = horizontalFactor(a);
+    return f == 0.f ? HAlign::Left : f == 0.5f ? HAlign::Center : HAlign::Right;
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+Renderer::Renderer() : labels_(FontLibrary::shared()) {
+    world_.reserve(512);
+    ui_.reserve(256);
+    touched_.reserve(256);
+    vertices_.reserve(256);
+    indices_.reserve(512);
+    Input::setScreenToWorld(screenMappingToWorld);
+    syncScreen();
+}
+
+Renderer::~Renderer() {
+    releaseTextures();
+    labels_.setRenderer(nullptr);
+    sdl_.reset();
+}
+
+Renderer::Backend Renderer::backend() const {
+    if (!sdl_) return Backend::Null;
+    return sdl_->kind() == SdlBackend::Kind::Window ? Backend::Window : Backend::Offscreen;
+}
+
+void Renderer::forgetBackendTextures() {
+    for (auto& [sprite, b] : baked_)
+        if (b.texture) SDL_DestroyTexture(b.texture);
+    baked_.clear();
+    labels_.clear();
+}
+
+void Renderer::releaseTextures() {
+    forgetBackendTextures();
+}
+
+bool Renderer::openWindow(const WindowOptions& options) {
+    auto window = SdlBackend::openWindow(options);
+    if (!window) return false;
+    forgetBackendTextures();
+    labels_.setRenderer(nullptr);
+    sdl_ = std::move(window);
+    labels_.setRenderer(sdl_->renderer());
+    Screen::setFullScreen(options.fullscreen);
+    QC_LOG_INFO("Window open: {} renderer ({}{})", sdl_->rendererName(),
+                sdl_->accelerated() ? "accelerated" : "software", sdl_->vsync() ? ", vsync" : "");
+    syncScreen();
+    return true;
+}
+
+bool Renderer::openOffscreen(int width, int height, bool preferAccelerated) {
+    if (sdl_ && sdl_->kind() == SdlBackend::Kind::Offscreen && sdl_->accelerated() == preferAccelerated) {
+        int w = 0, h = 0;
+        sdl_->outputSize(w, h);
+        if (w == width && h == height) return true;
+    }
+    forgetBackendTextures();
+    labels_.setRenderer(nullptr);
+    sdl_.reset();
+    sdl_ = SdlBackend::openOffscreen(width, height, preferAccelerated);
+    if (!sdl_) return false;
+    labels_.setRenderer(sdl_->renderer());
+    syncScreen();
+    return true;
+}
+
+void Renderer::useNullBackend() {
+    forgetBackendTextures();
+    labels_.setRenderer(nullptr);
+    sdl_.reset();
+}
+
+void Renderer::syncScreen() {
+    if (sdl_) {
+        int w = 0, h = 0;
+        sdl_->outputSize(w, h);
+        Screen::setWindowSize(w, h);
+    }
+    Vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (!(Input::screenSize() == size)) Input::setScreenSize(size);
+}
+
+void Renderer::beginFrame() {
+    syncScreen();
+}
+
+void Renderer::render() {
+    if (sdl_ && (drawEachFrame_ || !screenshotFile_.empty())) drawFrame();
+}
+
+void Renderer::requestScreenshot(std::filesystem::path file) {
+    screenshotFile_ = std::move(file);
+    screenshotOk_ = false;
+}
+
+Affine2D Renderer::screenToWindow() const {
+    PixelRect v = Screen::viewRect();
+    return {1, 0, 0, -1, static_cast<float>(v.x), static_cast<float>(v.y + v.h)};
+}
+
+bool Renderer::bakedSize(const Sprite& sprite, int& width, int& height) const {
+    auto it = baked_.find(&sprite);
+    if (it == baked_.end() || !it->second.texture) return false;
+    width = it->second.width;
+    height = it->second.height;
+    return true;
+}
+
+// ---- collecting -------------------------------------------------------------------------------
+
+Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q) {
+    auto [it, inserted] = baked_.try_emplace(sprite.get());
+    Baked& b = it->second;
+    if (!inserted && b.owner.expired()) {
+        // The sprite died and another took its address: start over.
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b = Baked{};
+        inserted = true;
+    }
+    if (inserted) b.owner = sprite;
+    float du = std::max(1e-3f, std::fabs(q.u1 - q.u0)), dv = std::max(1e-3f, std::fabs(q.v1 - q.v0));
+    int w = static_cast<int>(std::lround((q.corner[1] - q.corner[0]).length() / du));
+    int h = static_cast<int>(std::lround((q.corner[3] - q.corner[0]).length() / dv));
+    if (!b.touched) {
+        b.touched = true;
+        b.wantW = w;
+        b.wantH = h;
+        touched_.push_back(&b);
+    } else {
+        b.wantW = std::max(b.wantW, w);
+        b.wantH = std::max(b.wantH, h);
+    }
+    return &b;
+}
+
+namespace {
+bool outside(const Vec2 c[4], const PixelRect& v) {
+    float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    return x1 < static_cast<float>(v.x) || y1 < static_cast<float>(v.y) ||
+           x0 > static_cast<float>(v.x + v.w) || y0 > static_cast<float>(v.y + v.h);
+}
+}  // namespace
+
+void Renderer::addSprite(const SpriteRenderer& r, const Affine2D& worldToWindow, const Canvas* canvas,
+                         std::vector<Item>& out) {
+    Item it;
+    it.kind = Item::Kind::Sprite;
+    it.order = r.sortingOrder();
+    it.z = r.transform().position().z;
+    it.sequence = r.creationSequence();
+    it.component = &r;
+    it.sprite = &r.sprite();
+    it.tint = r.color();
+    it.canvas = canvas;
+    if (canvas) it.tint.a *= CanvasGroup::groupAlpha(r.gameObject());
+    Vec2 local[4];
+    r.localCorners(local);
+    Affine2D m = worldToWindow * r.transform().worldMatrix();
+    for (int i = 0; i < 4; ++i) it.quad.corner[i] = m.apply(local[i]);
+    if (outside(it.quad.corner, Screen::viewRect())) return;
+    it.baked = want(r.sprite(), it.quad);
+    out.push_back(it);
+}
+
+void Renderer::addLine(const LineRenderer& r, const Canvas* canvas, std::vector<Item>& out) {
+    Item it;
+    it.kind = Item::Kind::Line;
+    it.order = r.sortingOrder();
+    it.z = r.transform().position().z;
+    it.sequence = r.creationSequence();
+    it.component = &r;
+    it.canvas = canvas;
+    it.tint = Color::white();
+    if (canvas) it.tint.a = CanvasGroup::groupAlpha(r.gameObject());
+    out.push_back(it);
+}
+
+void Renderer::setClipFrom(Item& it, const Graphic& g) {
+    Rect clip;
+    if (!g.clipRect(clip)) return;
+    PixelRect v = Screen::viewRect();
+    it.clipped = true;
+    it.clip[0] = v.x + static_cast<int>(std::floor(clip.x));
+    it.clip[1] = v.y + v.h - static_cast<int>(std::ceil(clip.yMax()));
+    it.clip[2] = static_cast<int>(std::ceil(clip.xMax())) - static_cast<int>(std::floor(clip.x));
+    it.clip[3] = static_cast<int>(std::ceil(clip.yMax())) - static_cast<int>(std::floor(clip.y));
+}
+
+void Renderer::addImage(const Image& image, const Canvas& canvas) {
+    Rect local, uv;
+    image.drawRect(local, uv);
+    if (local.empty()) return;
+    Item it;
+    it.kind = Item::Kind::Image;
+    it.component = &image;
+    it.canvas = &canvas;
+    it.tint = image.effectiveColor();
+    if (it.tint.a <= 0) return;
+    Affine2D m = screenToWindow() * image.rectTransform().screenMatrix();
+    it.quad.corner[0] = m.apply({local.xMin(), local.yMax()});
+    it.quad.corner[1] = m.apply({local.xMax(), local.yMax()});
+    it.quad.corner[2] = m.apply({local.xMax(), local.yMin()});
+    it.quad.corner[3] = m.apply({local.xMin(), local.yMin()});
+    it.quad.u0 = uv.xMin();
+    it.quad.u1 = uv.xMax();
+    it.quad.v0 = 1.f - uv.yMax();
+    it.quad.v1 = 1.f - uv.yMin();
+    if (outside(it.quad.corner, Screen::viewRect())) return;
+    setClipFrom(it, image);
+    if (image.sprite()) {
+        it.sprite = &image.sprite();
+        it.baked = want(image.sprite(), it.quad);
+    }
+    ui_.push_back(it);
+}
+
+void Renderer::addLabel(const Text& text, const Canvas& canvas) {
+    const auto& runs = text.runs();
+    if (runs.empty()) return;
+    Color tint = text.effectiveColor();
+    if (tint.a <= 0) return;
+    float scale = canvas.scaleFactor();
+    bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    labelRuns_.clear();
+    for (const TextRun& r : runs) {
+        // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
+        Color c = coloured ? text.runColor(r) : Color::white();
+        if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
+        int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale)));
+        labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
+    }
+    Rect rect = text.rectTransform().rect();
+    LabelLayout layout{hAlign(text.alignment()), text.lineSpacing(),
+                       text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
+    const LabelCache::Entry& e = labels_.get(labelRuns_, layout);
+    if (!e.texture) return;
+
+    float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
+    float x0 = rect.x + (rect.width - tw) * horizontalFactor(text.alignment());
+    float y0 = rect.y + (rect.height - th) * verticalFactor(text.alignment());
+    Item it;
+    it.kind = Item::Kind::Label;
+    it.component = &text;
+    it.canvas = &canvas;
+    it.texture = e.texture;
+    it.tint = coloured ? Color(1, 1, 1, tint.a) : tint;
+    Affine2D m = screenToWindow() * text.rectTransform().screenMatrix();
+    it.quad.corner[0] = m.apply({x0, y0 + th});
+    it.quad.corner[1] = m.apply({x0 + tw, y0 + th});
+    it.quad.corner[2] = m.apply({x0 + tw, y0});
+    it.quad.corner[3] = m.apply({x0, y0});
+    // Snap an upright label to whole pixels, so its glyphs are not resampled.
+    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+        Vec2 c0 = it.quad.corner[0];
+        Vec2 snap{std::round(c0.x) - c0.x, std::round(c0.y) - c0.y};
+        for (Vec2& c : it.quad.corner) c += snap;
+    }
+    if (outside(it.quad.corner, Screen::viewRect())) return;
+    setClipFrom(it, text);
+    ui_.push_back(it);
+}
+
+void Renderer::collectUi() {
+    if (!Engine::exists()) return;
+    UiEventSystem* ui = Engine::get().findSystem<UiEventSystem>();
+    if (!ui) return;
+    ui->syncCanvases();
+    Affine2D toWindow = screenToWindow();
+    for (Canvas* canvas : ui->canvases()) {
+        if (!canvas || !canvas->isActiveAndEnabled() || canvas->gameObject().isPendingDestroy()) continue;
+        Affine2D worldToWindow = toWindow * canvas->worldToScreen();
+        canvas->forEachInDrawOrder([&](GameObject& go) {
+            const auto& comps = go.components();
+            for (size_t i = 0; i < comps.size(); ++i) {
+                Component* c = comps[i].get();
+                if (c->pendingDestroy()) continue;
+                if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+                    sr->canvasFrame_ = frame_;
+                    if (sr->isVisible()) addSprite(*sr, worldToWindow, canvas, ui_);
+                } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+                    lr->canvasFrame_ = frame_;
+                    if (lr->isVisible()) addLine(*lr, canvas, ui_);
+                } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+                    if (!g->isActiveAndEnabled()) continue;
+                    if (auto* image = dynamic_cast<Image*>(g))
+                        addImage(*image, *canvas);
+                    else if (auto* text = dynamic_cast<Text*>(g))
+                        addLabel(*text, *canvas);
+                }
+            }
+        });
+    }
+}
+
+void Renderer::collectWorld(const Camera* camera) {
+    Affine2D worldToWindow = screenToWindow() * camera->worldToScreenMatrix();
+    for (SpriteRenderer* r : SpriteRenderer::all())
+        if (r->canvasFrame_ != frame_ && r->isVisible()) addSprite(*r, worldToWindow, nullptr, world_);
+    for (LineRenderer* r : LineRenderer::all())
+        if (r->canvasFrame_ != frame_ && r->isVisible()) addLine(*r, nullptr, world_);
+    std::sort(world_.begin(), world_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+        return a.sequence < b.sequence;
+    });
+}
+
+// ---- baking -----------------------------------------------------------------------------------
+
+void Renderer::bakeWanted() {
+    SDL_Renderer* r = sdl_->renderer();
+    int limit = sdl_->maxTextureSize();
+    unsigned generation = Screen::generation();
+    for (Baked* b : touched_) {
+        b->touched = false;
+        SpritePtr sprite = b->owner.lock();
+        if (!sprite) continue;
+        int tw = 0, th = 0;
+        const std::vector<uint32_t>* pixels = nullptr;
+        if (sprite->pixels && !sprite->draw) {
+            // Fixed pictures are uploaded once, at their own size.
+            if (b->texture && b->pixels == sprite->pixels.get()) continue;
+            tw = sprite->pixels->width;
+            th = sprite->pixels->height;
+            if (tw <= 0 || th <= 0 || sprite->pixels->rgba.size() != static_cast<size_t>(tw) * th) {
+                QC_LOG_ERROR("Sprite '{}' has a malformed picture; not drawn", sprite->name);
+                b->pixels = sprite->pixels.get();
+                continue;
+            }
+            pixels = &sprite->pixels->rgba;
+            b->pixels = sprite->pixels.get();
+        } else {
+            bool fresh = !b->texture || b->screenGeneration != generation;
+            if (fresh) {
+                tw = b->wantW;
+                th = b->wantH;
+            } else {
+                if (b->wantW <= b->width + 1 && b->wantH <= b->height + 1) continue;
+                // Growing: leave headroom so a zoom or pulse re-bakes a few times, not every frame.
+                tw = std::max(b->width, b->wantW > b->width + 1 ? std::max(b->wantW, b->width * 5 / 4) : 0);
+                th =
+                    std::max(b->height, b->wantH > b->height + 1 ? std::max(b->wantH, b->height * 5 / 4) : 0);
+            }
+            tw = std::clamp(tw, 1, limit);
+            th = std::clamp(th, 1, limit);
+            if (!fresh && tw == b->width && th == b->height) continue;
+            if (!SpriteBaker::bake(*sprite, tw, th, bakePixels_)) continue;
+            pixels = &bakePixels_;
+            b->screenGeneration = generation;
+            ++stats_.bakes;
+            ++stats_.totalBakes;
+        }
+        if (b->texture && (b->width != tw || b->height != th)) {
+            SDL_DestroyTexture(b->texture);
+            b->texture = nullptr;
+        }
+        if (!b->texture) {
+            b->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+            if (!b->texture) {
+                QC_LOG_ERROR("Could not create a {}x{} texture for sprite '{}' ({})", tw, th, sprite->name,
+                             SDL_GetError());
+                continue;
+            }
+            SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
+        }
+        SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
+        b->width = tw;
+        b->height = th;
+    }
+    touched_.clear();
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void Renderer::setClip(const Item& item) {
+    PixelRect v = Screen::viewRect();
+    int c[4] = {v.x, v.y, v.w, v.h};
+    if (item.clipped) {
+        int x0 = std::max(v.x, item.clip[0]), y0 = std::max(v.y, item.clip[1]);
+        int x1 = std::min(v.x + v.w, item.clip[0] + item.clip[2]),
+            y1 = std::min(v.y + v.h, item.clip[1] + item.clip[3]);
+        c[0] = x0;
+        c[1] = y0;
+        c[2] = std::max(0, x1 - x0);
+        c[3] = std::max(0, y1 - y0);
+    }
+    if (std::equal(c, c + 4, currentClip_)) return;
+    std::copy(c, c + 4, currentClip_);
+    SDL_Rect rect{c[0], c[1], c[2], c[3]};
+    SDL_RenderSetClipRect(sdl_->renderer(), &rect);
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, const Quad& q, Color tint) {
+    SDL_Color color = sdlColor(tint);
+    if (color.a == 0) return;
+    const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+    SDL_Vertex v[5];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q.corner[i].x, q.corner[i].y}, color, {us[i], vs[i]}};
+    // SDL's software renderer turns two triangles that form an upright rectangle into a blit, and
+    // that blit cannot turn the picture a quarter turn. Such a quad goes as a fan around its centre.
+    bool quarterTurn =
+        std::fabs(q.corner[0].x - q.corner[1].x) < 0.5f && std::fabs(q.corner[0].y - q.corner[3].y) < 0.5f;
+    if (texture && quarterTurn && !sdl_->accelerated()) {
+        v[4] = SDL_Vertex{{(q.corner[0].x + q.corner[2].x) * 0.5f, (q.corner[0].y + q.corner[2].y) * 0.5f},
+                          color,
+                          {(q.u0 + q.u1) * 0.5f, (q.v0 + q.v1) * 0.5f}};
+        static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        SDL_RenderGeometry(sdl_->renderer(), texture, v, 5, kFan, 12);
+        return;
+    }
+    bool upright =
+        std::fabs(q.corner[0].y - q.corner[1].y) < 0.01f && std::fabs(q.corner[0].x - q.corner[3].x) < 0.01f;
+    if (texture && upright && !sdl_->accelerated()) {
+        // The software renderer blits an upright quad quickly only at whole pixels and, when it is
+        // not to be stretched, at exactly the texture's size; a sprite is baked at that size anyway.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        float x0 = std::min(q.corner[0].x, q.corner[1].x), x1 = std::max(q.corner[0].x, q.corner[1].x);
+        float y0 = std::min(q.corner[0].y, q.corner[3].y), y1 = std::max(q.corner[0].y, q.corner[3].y);
+        float fw = static_cast<float>(tw) * std::fabs(q.u1 - q.u0),
+              fh = static_cast<float>(th) * std::fabs(q.v1 - q.v0);
+        float w = std::fabs(x1 - x0 - fw) <= 1.f ? fw : std::round(x1 - x0);
+        float h = std::fabs(y1 - y0 - fh) <= 1.f ? fh : std::round(y1 - y0);
+        float left = std::round(x0), top = std::round(y0);
+        // Canonical corner order (a mirror shows in the texture coordinates, not in the winding),
+        // which is the only form SDL recognises as a blit.
+        SDL_Vertex ordered[4];
+        for (int i = 0; i < 4; ++i) {
+            bool atLeft = std::fabs(q.corner[i].x - x0) < std::fabs(q.corner[i].x - x1);
+            bool atTop = std::fabs(q.corner[i].y - y0) < std::fabs(q.corner[i].y - y1);
+            int slot = atTop ? (atLeft ? 0 : 1) : (atLeft ? 3 : 2);
+            ordered[slot] = v[i];
+            ordered[slot].position = {atLeft ? left : left + w, atTop ? top : top + h};
+        }
+        std::copy(ordered, ordered + 4, v);
+    }
+    SDL_RenderGeometry(sdl_->renderer(), texture, v, 4, kQuadIndices, 6);
+}
+
+void Renderer::drawLine(const LineRenderer& line, const Affine2D& worldToWindow, float alpha) {
+    int n = line.positionCount();
+    if (n < 2) return;
+    float pxPerUnit = worldToWindow.applyVector({1, 0}).length();
+    float maxWidth = pxPerUnit * std::max(line.startWidth(), line.endWidth());
+    // SDL's software renderer scans the whole bounding box of every triangle, so a long diagonal
+    // segment costs the area it spans; cut into short pieces it costs about what it covers.
+    float piece = sdl_->accelerated() ? 0.f : std::max(24.f, 2.f * maxWidth);
+    linePoints_.clear();
+    lineAlong_.clear();
+    float total = 0;
+    Vec2 prev = worldToWindow.apply(line.worldPoint(0));
+    linePoints_.push_back(prev);
+    lineAlong_.push_back(0);
+    for (int i = 1; i < n; ++i) {
+        Vec2 p = worldToWindow.apply(line.worldPoint(i));
+        float len = (p - prev).length();
+        int cuts = piece > 0 ? std::min(256, static_cast<int>(len / piece)) : 0;
+        for (int k = 1; k <= cuts; ++k) {
+            float f = static_cast<float>(k) / static_cast<float>(cuts + 1);
+            linePoints_.push_back(prev + (p - prev) * f);
+            lineAlong_.push_back(total + len * f);
+        }
+        total += len;
+        linePoints_.push_back(p);
+        lineAlong_.push_back(total);
+        prev = p;
+    }
+    vertices_.clear();
+    indices_.clear();
+    size_t count = linePoints_.size();
+    Vec2 lastNormal{0, 1};
+    for (size_t i = 0; i < count; ++i) {
+        float t = total > 0 ? lineAlong_[i] / total : 0;
+        float half = 0.5f * pxPerUnit * mathf::lerp(line.startWidth(), line.endWidth(), t);
+        Color c = Color::lerp(line.startColor(), line.endColor(), t);
+        c.a *= alpha;
+        // Mitred joins: the offset bisects the two segments' normals, limited so sharp turns stay short.
+        Vec2 in = i > 0 ? (linePoints_[i] - linePoints_[i - 1]).normalized() : Vec2{};
+        Vec2 out = i + 1 < count ? (linePoints_[i + 1] - linePoints_[i]).normalized() : Vec2{};
+        Vec2 dir = (in + out).normalized();
+        if (dir.sqrLength() == 0) dir = in.sqrLength() > 0 ? in : out;
+        Vec2 normal = dir.sqrLength() > 0 ? Vec2{-dir.y, dir.x} : lastNormal;
+        float scale = 1;
+        Vec2 segment = in.sqrLength() > 0 ? in : out;
+        if (segment.sqrLength() > 0) {
+            float cosHalf = std::fabs(Vec2::dot(normal, Vec2{-segment.y, segment.x}));
+            scale = std::min(2.f, 1.f / std::max(cosHalf, 0.5f));
+        }
+        lastNormal = normal;
+        SDL_Color sc = sdlColor(c);
+        Vec2 a = linePoints_[i] + normal * (half * scale), b = linePoints_[i] - normal * (half * scale);
+        vertices_.push_back(SDL_Vertex{{a.x, a.y}, sc, {0, 0}});
+        vertices_.push_back(SDL_Vertex{{b.x, b.y}, sc, {0, 0}});
+        if (i > 0) {
+            int k = 2 * static_cast<int>(i);
+            indices_.insert(indices_.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
+        }
+    }
+    SDL_RenderGeometry(sdl_->renderer(), nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow) {
+    for (const Item& it : items) {
+        setClip(it);
+        switch (it.kind) {
+            case Item::Kind::Sprite:
+                if (it.baked && it.baked->texture) {
+                    drawQuad(it.baked->texture, it.quad, it.tint);
+                    ++stats_.sprites;
+                }
+                break;
+            case Item::Kind::Image:
+                if (!it.sprite) {
+                    drawQuad(nullptr, it.quad, it.tint);
+                } else if (it.baked && it.baked->texture) {
+                    drawQuad(it.baked->texture, it.quad, it.tint);
+                }
+                ++stats_.images;
+                break;
+            case Item::Kind::Line: {
+                Affine2D m = it.canvas ? screenToWindow() * it.canvas->worldToScreen() : worldToWindow;
+                drawLine(*static_cast<const LineRenderer*>(it.component), m, it.tint.a);
+                ++stats_.lines;
+                break;
+            }
+            case Item::Kind::Label:
+                drawQuad(it.texture, it.quad, it.tint);
+                ++stats_.labels;
+                break;
+        }
+    }
+}
+
+void Renderer::drawFrame() {
+    syncScreen();
+    if (!sdl_) return;
+    ++frame_;
+    stats_.sprites = stats_.lines = stats_.images = stats_.labels = stats_.bakes = 0;
+    ++stats_.frames;
+    SDL_Renderer* r = sdl_->renderer();
+
+    std::fill(currentClip_, currentClip_ + 4, -1);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    const Camera* camera = Camera::main();
+    PixelRect view = Screen::viewRect();
+    SDL_Color bg = sdlColor(camera ? camera->backgroundColor() : Color::black());
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_Rect viewRect{view.x, view.y, view.w, view.h};
+    SDL_RenderFillRect(r, &viewRect);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+
+    world_.clear();
+    ui_.clear();
+    collectUi();
+    if (camera) collectWorld(camera);
+    bakeWanted();
+    Affine2D worldToWindow = camera ? screenToWindow() * camera->worldToScreenMatrix() : Affine2D{};
+    drawItems(world_, worldToWindow);
+    drawItems(ui_, worldToWindow);
+    SDL_RenderSetClipRect(r, nullptr);
+
+    stats_.labelsRerendered = labels_.rerendersThisFrame();
+    labels_.endFrame();
+
+    if (!screenshotFile_.empty()) {
+        Texture2D shot;
+        screenshotOk_ = capture(shot) && shot.savePNG(screenshotFile_);
+        if (screenshotOk_)
+            QC_LOG_INFO("Screenshot written to '{}'", screenshotFile_.string());
+        else
+            QC_LOG_ERROR("Screenshot to '{}' failed", screenshotFile_.string());
+        screenshotFile_.clear();
+    }
+    if (sdl_->kind() == SdlBackend::Kind::Window) sdl_->present();
+}
+
+bool Renderer::capture(Texture2D& out) const {
+    return sdl_ && sdl_->readPixels(out, Screen::viewRect());
+}
+
+bool Renderer::readFrame(Texture2D& out) {
+    if (!sdl_) {
+        QC_LOG_WARN("No frame to read: the renderer has no back-end");
+        return false;
+    }
+    return capture(out);
+}
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+#pragma once
+// Draws the frame: the camera's background, the world's sprite and line renderers in sorting order,
+// then every canvas's UI in hierarchy order (images, labels, and the world sprites placed under UI
+// panels), clipped by scroll views and faded by canvas groups. With the null back-end (the default)
+// nothing is drawn and everything else runs the same; a window or an offscreen surface draws
+// through SDL_RenderGeometry. Vector sprites are baked at the pixel size they are shown at: once at
+// the largest size seen, again only after the view changes size.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelCache.h"
+#include "engine/text/LabelRenderer.h"
+
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace eng {
+
+class Canvas;
+class Camera;
+class Graphic;
+class Image;
+class LineRenderer;
+class SpriteRenderer;
+class Text;
+class Texture2D;
+
+struct RenderStats {
+    int sprites = 0;
+    int lines = 0;
+    int images = 0;
+    int labels = 0;
+    int labelsRerendered = 0;
+    int bakes = 0;  // vector sprites baked during the frame
+    uint64_t frames = 0;
+    uint64_t totalBakes = 0;
+};
+
+class Renderer final : public EngineSystem {
+  public:
+    enum class Backend { Null, Window, Offscreen };
+    static constexpr int kOrder = 1000;  // draws after every other system's render hook
+
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int order() const override { return kOrder; }
+    void beginFrame() override;
+    void render() override;
+
+    // Opens a window; false (logged) when it cannot be made, and the renderer keeps its back-end.
+    bool openWindow(const WindowOptions& options);
+    // Draws offscreen at this size (the screen takes its shape): through the accelerated renderer
+    // when asked and available (smooth sampling, as a window draws), otherwise in software.
+    bool openOffscreen(int width, int height, bool preferAccelerated = false);
+    void useNullBackend();
+    Backend backend() const;
+    SdlBackend* sdl() const { return sdl_.get(); }
+
+    // Whether the render hook draws each frame (on by default when there is a back-end). A headless
+    // run turns it off and draws only the frame it keeps.
+    void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    bool drawEachFrame() const { return drawEachFrame_; }
+    // Draws the current scene now (and shows it, in a window).
+    void drawFrame();
+
+    // The game view of the last frame drawn, read back. For a window, read before the frame is
+    // shown, so ask with requestScreenshot(); an offscreen frame can be read at any time.
+    bool readFrame(Texture2D& out);
+    // Writes the next drawn frame to this PNG file.
+    void requestScreenshot(std::filesystem::path file);
+    // Result of the last requested screenshot: written, or failed with a log line.
+    bool lastScreenshotWritten() const { return screenshotOk_; }
+
+    const RenderStats& stats() const { return stats_; }
+    LabelCache& labels() { return labels_; }
+    // The pixel size a sprite's texture has now; false when it has none.
+    bool bakedSize(const Sprite& sprite, int& width, int& height) const;
+    // Releases every texture (baked sprites, labels); they are made again when next drawn.
+    void releaseTextures();
+
+  private:
+    struct Quad {
+        Vec2 corner[4];  // window pixels: top left, top right, bottom right, bottom left
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    struct Baked {
+        std::weak_ptr<const Sprite> owner;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        unsigned screenGeneration = 0;
+        int wantW = 0, wantH = 0;
+        bool touched = false;
+        const PixelImage* pixels = nullptr;  // a fixed-pixel sprite's picture, uploaded once
+    };
+    struct Item {
+        enum class Kind : uint8_t { Sprite, Line, Image, Label };
+        Kind kind = Kind::Sprite;
+        int order = 0;
+        float z = 0;
+        uint64_t sequence = 0;
+        const void* component = nullptr;
+        const SpritePtr* sprite = nullptr;
+        Baked* baked = nullptr;
+        SDL_Texture* texture = nullptr;  // labels
+        Quad quad;
+        Color tint;
+        const Canvas* canvas = nullptr;  // UI items and world renderers under a canvas
+        bool clipped = false;
+        int clip[4] = {0, 0, 0, 0};  // x, y, w, h in window pixels
+    };
+
+    void syncScreen();
+    void collectUi();
+    void collectWorld(const Camera* camera);
+    void addSprite(const SpriteRenderer& r, const Affine2D& worldToWindow, const Canvas* canvas,
+                   std::vector<Item>& out);
+    void addLine(const LineRenderer& r, const Canvas* canvas, std::vector<Item>& out);
+    void addImage(const Image& image, const Canvas& canvas);
+    void addLabel(const Text& text, const Canvas& canvas);
+    Baked* want(const SpritePtr& sprite, const Quad& q);
+    void bakeWanted();
+    void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
+    void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
+    void drawLine(const LineRenderer& r, const Affine2D& worldToWindow, float alpha);
+    void setClip(const Item& item);
+    void setClipFrom(Item& item, const Graphic& graphic);
+    void forgetBackendTextures();
+    Affine2D screenToWindow() const;
+    bool capture(Texture2D& out) const;
+
+    std::unique_ptr<SdlBackend> sdl_;
+    bool drawEachFrame_ = true;
+    RenderStats stats_;
+    LabelCache labels_;
+    std::unordered_map<const Sprite*, Baked> baked_;
+    std::vector<Baked*> touched_;
+    std::vector<Item> world_, ui_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vec2> linePoints_;
+    std::vector<float> lineAlong_;
+    std::vector<LabelRun> labelRuns_;
+    std::vector<uint32_t> bakePixels_;
+    uint64_t frame_ = 0;
+    int currentClip_[4] = {-1, -1, -1, -1};
+    std::filesystem::path screenshotFile_;
+    bool screenshotOk_ = false;
+};
+
+}  // namespace eng

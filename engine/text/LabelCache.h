@@ -1,0 +1,78 @@
+#pragma once
+// Rendered labels kept as textures, keyed by everything that shapes the picture (text, pixel size,
+// colour, weight, wrap width, alignment, line spacing, font). An unchanged label is a lookup that
+// neither renders nor allocates; entries no frame has used for a while are released.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class FontLibrary;
+
+class LabelCache {
+  public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // nullptr for an empty label or when there is no font
+        int width = 0, height = 0;
+    };
+    // Frames an entry survives without being used.
+    static constexpr uint64_t kKeepFrames = 120;
+
+    explicit LabelCache(FontLibrary& fonts);
+    ~LabelCache();
+    LabelCache(const LabelCache&) = delete;
+    LabelCache& operator=(const LabelCache&) = delete;
+
+    // Textures belong to one SDL renderer; changing it drops every entry.
+    void setRenderer(SDL_Renderer* renderer);
+    // The label's texture, rendered now if no entry matches.
+    const Entry& get(std::span<const LabelRun> runs, const LabelLayout& layout);
+    // Ends the frame: counts restart, stale entries go.
+    void endFrame();
+    void clear();
+
+    uint64_t rerenderCount() const { return rerenders_; }
+    int rerendersThisFrame() const { return frameRerenders_; }
+    size_t size() const { return entries_.size(); }
+
+  private:
+    struct StoredRun {
+        std::string text;
+        Color color;
+        int pixelSize;
+        bool bold;
+    };
+    struct Stored {
+        std::vector<StoredRun> runs;
+        LabelLayout layout;
+        uint32_t fontGeneration = 0;
+        Entry entry;
+        uint64_t lastUsed = 0;
+    };
+    static uint64_t hashOf(std::span<const LabelRun> runs, const LabelLayout& layout,
+                           uint32_t fontGeneration);
+    static bool matches(const Stored& s, std::span<const LabelRun> runs, const LabelLayout& layout,
+                        uint32_t fontGeneration);
+    void release(Stored& s);
+
+    FontLibrary& fonts_;
+    LabelRenderer renderer_;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unordered_map<uint64_t, Stored> entries_;
+    PixelImage scratch_;
+    Entry none_;
+    uint64_t frame_ = 0;
+    uint64_t rerenders_ = 0;
+    int frameRerenders_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the built program the way a player or CI would. Usage: program_test.sh CASE PROGRAM PNG_CHECK WORKDIR
+set -uo pipefail
+case_name=$1 program=$2 png_check=$3 work=$4
+rm -rf "$work" && mkdir -p "$work"
+out="$work/out.txt"
+
+fail() { echo "FAIL: $*"; cat "$out" 2>/dev/null; exit 1; }
+
+# Screenshots and windows draw through the GL driver, which is unloaded at exit with allocations a
+# sanitizer build's leak check cannot attribute; the unit tests check the engine's own leaks.
+gl_run() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"; }
+
+case "$case_name" in
+help)
+    "$program" --help >"$out" 2>&1 || fail "--help exited with $?"
+    grep -q -- "--headless" "$out" || fail "--help does not list the options"
+    ;;
+bad-option)
+    "$program" --headless --frames zero >"$out" 2>&1 && fail "a bad --frames value was accepted"
+    grep -q -- "--frames" "$out" || fail "no message about --frames"
+    "$program" --no-such-option >"$out" 2>&1 && fail "an unknown option was accepted"
+    grep -q "unknown option" "$out" || fail "no message about the unknown option"
+    ;;
+no-display)
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" --frames 1 --data-dir "$work/data" >"$out" 2>&1 \
+        && fail "ran without a display and without --headless"
+    grep -qi "no display" "$out" || fail "does not say that there is no display"
+    grep -q -- "--headless" "$out" || fail "does not point to --headless"
+    ;;
+headless-screenshot)
+    gl_run "$program" --headless --frames 120 --fixed-dt 0.016667 --seed 7 --scene sample --data-dir "$work/data" \
+        --screenshot "$work/shot.png" >"$out" 2>&1 || fail "the headless run exited with $?"
+    "$png_check" "$work/shot.png" 540 960 >>"$out" 2>&1 || fail "the screenshot is not a real frame"
+    [ -f "$work/data/prefs.sqlite" ] || fail "the preference store was not created in --data-dir"
+    gl_run "$program" --headless --frames 2 --window 1080x1920 --data-dir "$work/data" --screenshot "$work/big.png" \
+        >"$out" 2>&1 || fail "the 1080x1920 run exited with $?"
+    "$png_check" "$work/big.png" 1080 1920 >>"$out" 2>&1 || fail "the 1080x1920 screenshot is wrong"
+    ;;
+unknown-scene)
+    "$program" --headless --frames 1 --scene NoSuchScene --data-dir "$work/data" >"$out" 2>&1 \
+        && fail "an unknown scene was accepted"
+    grep -q "NoSuchScene" "$out" || fail "no message naming the scene"
+    ;;
+signal-saves)
+    # Without --frames the run goes on until a signal stops it; it must save and exit cleanly.
+    "$program" --headless --data-dir "$work/data" >"$out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 300); do grep -q "Loading scene" "$out" && break; sleep 0.1; done
+    sleep 0.5
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
+    grep -q "Stopping on signal" "$out" || fail "the signal was not handled"
+    grep -q "opened 1 times" "$out" || fail "the first run did not count itself"
+    # The count was only in memory until the exit saved it; the next run must see it.
+    "$program" --headless --frames 1 --data-dir "$work/data" >"$out" 2>&1 || fail "the second run failed"
+    grep -q "opened 2 times" "$out" || fail "the store was not saved when the signal arrived"
+    ;;
+window-xvfb)
+    command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+    gl_run xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --frames 30 --data-dir "$work/data" \
+        --screenshot "$work/window.png" >"$out" 2>&1 || fail "the windowed run under Xvfb exited with $?"
+    grep -q "Window open" "$out" || fail "no window was opened"
+    "$png_check" "$work/window.png" 540 960 >>"$out" 2>&1 || fail "the window's screenshot is wrong"
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,246 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace eng;
+using qc_test::near;
+
+namespace {
+
+constexpr Color kRed = Color::hex(0xFF0000);
+constexpr Color kGreen = Color::hex(0x00FF00);
+constexpr Color kBlue = Color::hex(0x0000FF);
+
+class RendererTest : public qc_test::RenderFixture {
+  protected:
+    SpriteRenderer* place(SpritePtr sprite, Vec3 pos, int order = 0) {
+        GameObject* go = GameObject::create("Sprite");
+        go->transform().setPosition(pos);
+        auto* r = go->addComponent<SpriteRenderer>(std::move(sprite));
+        r->setSortingOrder(order);
+        return r;
+    }
+};
+
+TEST_F(RendererTest, RotatedMirroredScaledSpriteCoversTheExpectedPixels) {
+    // 2 x 1 units, red on the left half. Mirrored in x, squashed to half height, turned 90 degrees:
+    // local (x, y) lands at (-0.5 y, -x), so the red half ends up on top, the whole 0.5 units wide.
+    SpriteRenderer* r = place(qc_test::twoToneSprite(kRed, kGreen, {2, 1}), {0, 0, 0});
+    r->transform().setLocalScale({-1, 0.5f, 1});
+    r->transform().setRotationZ(90);
+    draw();
+
+    EXPECT_TRUE(near(at({0, 0.5f}), kRed));
+    EXPECT_TRUE(near(at({0.18f, 0.9f}), kRed));
+    EXPECT_TRUE(near(at({0, -0.5f}), kGreen));
+    EXPECT_TRUE(near(at({-0.18f, -0.9f}), kGreen));
+    EXPECT_TRUE(near(at({0.35f, 0}), qc_test::kBackground));  // narrower than it is long
+    EXPECT_TRUE(near(at({0, 1.15f}), qc_test::kBackground));  // 2 units long, no more
+
+    // Without the mirror the same turn puts red at the bottom.
+    r->transform().setLocalScale({1, 0.5f, 1});
+    draw();
+    EXPECT_TRUE(near(at({0, 0.5f}), kGreen));
+    EXPECT_TRUE(near(at({0, -0.5f}), kRed));
+}
+
+TEST_F(RendererTest, FlipXMirrorsThePictureAboutThePivot) {
+    SpriteRenderer* r = place(qc_test::twoToneSprite(kRed, kGreen, {2, 1}), {0, 0, 0});
+    r->setFlipX(true);
+    draw();
+    EXPECT_TRUE(near(at({-0.5f, 0}), kGreen));
+    EXPECT_TRUE(near(at({0.5f, 0}), kRed));
+}
+
+TEST_F(RendererTest, SortingOrderDecidesWhichOverlappingSpriteIsSeen) {
+    struct Case {
+        int redOrder, blueOrder;
+        bool redCreatedFirst;
+        float redZ, blueZ;
+        Color seen;
+    };
+    const Case cases[] = {
+        {1, 0, true, 0, 0, kRed},    {1, 0, false, 0, 0, kRed}, {0, 1, true, 0, 0, kBlue},
+        {-5, 2, false, 0, 0, kBlue}, {0, 0, true, 0, 0, kBlue},  // equal orders: creation order
+        {0, 0, false, 0, 0, kRed},   {0, 0, true, 0, 3, kRed},   // equal orders: the nearer z on top
+        {2, 1, true, 5, -5, kRed},                               // the order outranks z
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* first = c.redCreatedFirst
+                                    ? place(qc_test::solidSprite(kRed), {0, 0, c.redZ}, c.redOrder)
+                                    : place(qc_test::solidSprite(kBlue), {0, 0, c.blueZ}, c.blueOrder);
+        SpriteRenderer* second = c.redCreatedFirst
+                                     ? place(qc_test::solidSprite(kBlue), {0, 0, c.blueZ}, c.blueOrder)
+                                     : place(qc_test::solidSprite(kRed), {0, 0, c.redZ}, c.redOrder);
+        draw();
+        EXPECT_TRUE(near(at({0, 0}), c.seen))
+            << "red " << c.redOrder << " blue " << c.blueOrder << " red first " << c.redCreatedFirst << " z "
+            << c.redZ << "/" << c.blueZ;
+        GameObject::destroy(&first->gameObject());
+        GameObject::destroy(&second->gameObject());
+        engine.step(1 / 60.f);
+    }
+}
+
+TEST_F(RendererTest, BakedTextureMatchesItsSizeOnScreenAtTwoWindowSizes) {
+    // 1.5 x 1 units; the view is 10 units tall, so 96 and then 192 pixels a unit.
+    SpritePtr sprite = qc_test::solidSprite(kRed, {1.5f, 1});
+    place(sprite, {0, 0, 0});
+    for (int height : {960, 1920}) {
+        ASSERT_TRUE(renderer->openOffscreen(height * 9 / 16, height));
+        draw();
+        float ppu = static_cast<float>(height) / 10.f;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->bakedSize(*sprite, w, h));
+        EXPECT_NEAR(w, 1.5f * ppu, 1.f) << height;
+        EXPECT_NEAR(h, 1.0f * ppu, 1.f) << height;
+        // And the drawn sprite is that big: count its pixels across the middle row.
+        int row = static_cast<int>(camera->worldToScreenPoint({0, 0, 0}).y), covered = 0;
+        for (int x = 0; x < frame.width(); ++x) covered += near(frame.getPixel(x, row), kRed) ? 1 : 0;
+        EXPECT_NEAR(covered, w, 1.f) << height;
+    }
+}
+
+TEST_F(RendererTest, ASpriteShownLargerIsBakedAgainAndKeptWhenItShrinks) {
+    SpritePtr sprite = qc_test::solidSprite(kRed);
+    SpriteRenderer* r = place(sprite, {0, 0, 0});
+    draw();
+    int w0 = 0, h0 = 0;
+    ASSERT_TRUE(renderer->bakedSize(*sprite, w0, h0));
+    r->transform().setLocalScale({3, 3, 1});
+    draw();
+    int w1 = 0, h1 = 0;
+    renderer->bakedSize(*sprite, w1, h1);
+    EXPECT_GE(w1, 3 * w0 - 1);
+    uint64_t bakes = renderer->stats().totalBakes;
+    r->transform().setLocalScale({1, 1, 1});
+    draw();
+    int w2 = 0, h2 = 0;
+    renderer->bakedSize(*sprite, w2, h2);
+    EXPECT_EQ(w2, w1);
+    EXPECT_EQ(renderer->stats().totalBakes, bakes);
+    draw();
+    EXPECT_EQ(renderer->stats().bakes, 0);  // an unchanged frame bakes nothing
+}
+
+TEST_F(RendererTest, LineRendererDrawsAThickPolyline) {
+    GameObject* go = GameObject::create("Line");
+    auto* line = go->addComponent<LineRenderer>();
+    line->setPositions({{-2, 0, 0}, {0, 0, 0}, {0, 2, 0}});
+    line->setWidth(0.2f);
+    line->setColor(kGreen);
+    draw();
+    EXPECT_TRUE(near(at({-1, 0}), kGreen));
+    EXPECT_TRUE(near(at({-1, 0.07f}), kGreen));
+    EXPECT_TRUE(near(at({-1, 0.2f}), qc_test::kBackground));
+    EXPECT_TRUE(near(at({0, 1}), kGreen));
+    EXPECT_TRUE(near(at({0.2f, 1}), qc_test::kBackground));
+    EXPECT_TRUE(near(at({1, 0}), qc_test::kBackground));
+
+    // Local points follow the object.
+    line->setUseWorldSpace(false);
+    go->transform().setPosition({1, -1, 0});
+    draw();
+    EXPECT_TRUE(near(at({0, -1}), kGreen));
+    EXPECT_TRUE(near(at({-1, 0}), qc_test::kBackground));
+}
+
+TEST_F(RendererTest, AMissingSpriteDrawsTheVisiblePlaceholder) {
+    place(Resources::loadSprite("Nowhere/missing_sprite"), {0, 0, 0});
+    draw();
+    // The placeholder is magenta and white checks; at least the magenta ones must show.
+    int magenta = 0;
+    for (float x = -0.45f; x < 0.5f; x += 0.1f)
+        for (float y = -0.45f; y < 0.5f; y += 0.1f) magenta += near(at({x, y}), Color(1, 0, 1)) ? 1 : 0;
+    EXPECT_GT(magenta, 20);
+}
+
+TEST_F(RendererTest, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
+    SpriteRenderer* a = place(qc_test::solidSprite(kRed), {-1.5f, 0, 0});
+    SpriteRenderer* b = place(qc_test::solidSprite(kRed), {0, 0, 0});
+    SpriteRenderer* c = place(qc_test::solidSprite(kRed), {1.5f, 0, 0});
+    a->setEnabled(false);
+    b->gameObject().setActive(false);
+    GameObject::destroy(&c->gameObject());
+    draw();
+    for (float x : {-1.5f, 0.f, 1.5f}) EXPECT_TRUE(near(at({x, 0}), qc_test::kBackground)) << x;
+}
+
+TEST_F(RendererTest, ALandscapeWindowShowsACentredPortraitViewBetweenBars) {
+    camera->setBackgroundColor(kBlue);
+    ASSERT_TRUE(renderer->openOffscreen(1920, 1080));
+    EXPECT_EQ(Screen::height(), 1080);
+    EXPECT_EQ(Screen::width(), 608);
+    EXPECT_EQ(Screen::viewRect().x, (1920 - 608) / 2);
+    renderer->drawFrame();
+    Texture2D whole;
+    ASSERT_TRUE(renderer->sdl()->readPixels(whole, {0, 0, 1920, 1080}));
+    EXPECT_TRUE(near(whole.getPixel(100, 540), Color::black()));
+    EXPECT_TRUE(near(whole.getPixel(1800, 540), Color::black()));
+    EXPECT_TRUE(near(whole.getPixel(960, 540), kBlue));
+    Texture2D view;
+    ASSERT_TRUE(renderer->readFrame(view));
+    EXPECT_EQ(view.width(), 608);
+    EXPECT_EQ(view.height(), 1080);
+}
+
+TEST_F(RendererTest, RequestedScreenshotIsAPngOfTheView) {
+    place(qc_test::solidSprite(kRed), {0, 0, 0});
+    auto file =
+        std::filesystem::temp_directory_path() / ("qc_render_shot_" + std::to_string(::getpid()) + ".png");
+    renderer->setDrawEachFrame(false);
+    renderer->requestScreenshot(file);
+    engine.step(1 / 60.f);  // the render hook draws a requested frame even when not drawing each frame
+    ASSERT_TRUE(renderer->lastScreenshotWritten());
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    Texture2D png;
+    ASSERT_TRUE(png.loadImage(bytes));
+    EXPECT_EQ(png.width(), 540);
+    EXPECT_EQ(png.height(), 960);
+    EXPECT_TRUE(near(png.getPixel(270, 480), kRed));
+    EXPECT_TRUE(near(png.getPixel(10, 10), qc_test::kBackground));
+    std::filesystem::remove(file);
+}
+
+TEST(RendererBackends, TheNullBackEndDrawsNothingAndTheFrameRunsOn) {
+    Engine engine;
+    Renderer& renderer = engine.system<Renderer>();
+    GameObject* cam = GameObject::create("Camera");
+    cam->addComponent<Camera>();
+    GameObject::create("Sprite")->addComponent<SpriteRenderer>(qc_test::solidSprite(kRed));
+    engine.run(3, 1 / 60.f);
+    EXPECT_EQ(renderer.backend(), Renderer::Backend::Null);
+    EXPECT_EQ(renderer.stats().frames, 0u);
+    Texture2D frame;
+    EXPECT_FALSE(renderer.readFrame(frame));
+    EXPECT_EQ(engine.frameCount(), 3);
+}
+
+TEST(RendererBackends, AWindowThatCannotBeCreatedIsLoggedAndTheRendererKeepsRunning) {
+    Engine engine;
+    Renderer& renderer = engine.system<Renderer>();
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    EXPECT_FALSE(renderer.openWindow(WindowOptions{}));
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(renderer.backend(), Renderer::Backend::Null);
+    // The offscreen fallback still draws.
+    ASSERT_TRUE(renderer.openOffscreen(90, 160));
+    engine.step(1 / 60.f);
+    EXPECT_EQ(renderer.stats().frames, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace eng;
+using qc_test::near;
+
+namespace {
+
+constexpr Color kRed = Color::hex(0xFF0000);
+constexpr Color kGreen = Color::hex(0x00FF00);
+constexpr Color kBlue = Color::hex(0x0000FF);
+
+// A canvas on the 540 x 960 screen: the 1080 x 1920 reference is drawn at half scale, so canvas
+// point (x, y) from the centre lands on screen pixel (270 + x / 2, 480 + y / 2).
+class UiDrawTest : public qc_test::RenderFixture {
+  protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        GameObject* go = GameObject::create("Canvas");
+        canvas = go->addComponent<Canvas>();
+        canvas->rectTransform();
+    }
+    RectTransform* element(Transform& parent, Vec2 position, Vec2 size) {
+        GameObject* go = GameObject::create("Element", &parent);
+        auto* rt = go->addComponent<RectTransform>();
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(position);
+        return rt;
+    }
+    Image* image(Transform& parent, Vec2 position, Vec2 size, Color color, SpritePtr sprite = nullptr) {
+        auto* img = element(parent, position, size)->gameObject().addComponent<Image>();
+        img->setColor(color);
+        if (sprite) img->setSprite(std::move(sprite));
+        return img;
+    }
+    Color screenPixel(int x, int y) const { return frame.getPixel(x, y); }
+    int countRow(int y, Color c) const {
+        int n = 0;
+        for (int x = 0; x < frame.width(); ++x) n += near(frame.getPixel(x, y), c) ? 1 : 0;
+        return n;
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiDrawTest, TheFillAmountDrawsThatFractionOfTheBar) {
+    // 800 x 100 canvas units: 400 x 50 pixels.
+    Image* bar = image(canvas->transform(), {0, 0}, {800, 100}, Color::white(), qc_test::solidSprite(kGreen));
+    struct Case {
+        float amount;
+        Image::FillOrigin origin;
+        int expected, firstX;
+    };
+    const Case cases[] = {{0.35f, Image::FillOrigin::Left, 140, 70},
+                          {1.f, Image::FillOrigin::Left, 400, 70},
+                          {0.f, Image::FillOrigin::Left, 0, -1},
+                          {0.5f, Image::FillOrigin::Right, 200, 270}};
+    for (const Case& c : cases) {
+        bar->setFillAmount(c.amount);
+        bar->setFillOrigin(c.origin);
+        draw();
+        EXPECT_NEAR(countRow(480, kGreen), c.expected, 1) << c.amount;
+        if (c.firstX >= 0) {
+            EXPECT_TRUE(near(screenPixel(c.firstX + 1, 480), kGreen)) << c.amount;
+            EXPECT_FALSE(near(screenPixel(c.firstX - 2, 480), kGreen)) << c.amount;
+        }
+    }
+}
+
+TEST_F(UiDrawTest, AnUnchangedLabelIsNotRenderedAgain) {
+    auto* text = element(canvas->transform(), {0, 0}, {800, 200})->gameObject().addComponent<Text>();
+    text->setText("金币 : 120");
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 1);
+    EXPECT_EQ(renderer->stats().labels, 1);
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 0);
+    text->setColor(kRed);  // a tint, not a new picture
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 0);
+    text->setText("金币 : 121");
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 1);
+    text->setFontSize(60);
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 1);
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 0);
+    EXPECT_GT(countRow(480, kRed) + countRow(485, kRed) + countRow(475, kRed), 0);  // drawn, in red
+}
+
+TEST_F(UiDrawTest, RichTextRunsKeepTheirColoursAndPlainLabelsTakeTheTint) {
+    auto* rich = element(canvas->transform(), {0, 200}, {800, 200})->gameObject().addComponent<RichText>();
+    rich->setFontSize(80);
+    rich->setText("<color=#00ff00>金金金</color>");
+    auto* plain = element(canvas->transform(), {0, -200}, {800, 200})->gameObject().addComponent<Text>();
+    plain->setFontSize(80);
+    plain->setText("金金金");
+    plain->setColor(kBlue);
+    draw();
+    int green = 0, blue = 0;
+    for (int y = 480 + 80; y < 480 + 120; ++y) green += countRow(y, kGreen);
+    for (int y = 480 - 120; y < 480 - 80; ++y) blue += countRow(y, kBlue);
+    EXPECT_GT(green, 100);
+    EXPECT_GT(blue, 100);
+}
+
+TEST_F(UiDrawTest, LaterSiblingsDrawOnTopAndWorldSpritesDrawWithTheirPanel) {
+    // A blue panel holding a world sprite (sorted far back), then a green panel over its right half.
+    Image* panel = image(canvas->transform(), {0, 0}, {600, 600}, kBlue);
+    GameObject* figure = GameObject::create("Figure", &panel->transform());
+    figure->transform().setLocalScale({200, 200, 1});  // one world unit is one canvas unit under a canvas
+    figure->addComponent<SpriteRenderer>(qc_test::solidSprite(kRed))->setSortingOrder(-100);
+    image(canvas->transform(), {150, 0}, {300, 600}, kGreen);
+    draw();
+    EXPECT_TRUE(near(screenPixel(270 - 25, 480), kRed));    // the figure over its panel
+    EXPECT_TRUE(near(screenPixel(270 + 25, 480), kGreen));  // under the later panel
+    EXPECT_TRUE(near(screenPixel(270 - 100, 480), kBlue));
+    EXPECT_TRUE(near(screenPixel(270 + 100, 480), kGreen));
+}
+
+TEST_F(UiDrawTest, ACanvasGroupFadesEverythingBelowIt) {
+    Image* panel = image(canvas->transform(), {0, 0}, {400, 400}, Color::white());
+    panel->gameObject().addComponent<CanvasGroup>()->setAlpha(0.5f);
+    image(panel->transform(), {0, 0}, {100, 100}, kRed);
+    draw();
+    EXPECT_TRUE(near(screenPixel(270 + 60, 480), Color(0.5f, 0.5f, 0.5f)));
+    // Each element fades on its own: half red over the half-white panel.
+    EXPECT_TRUE(near(screenPixel(270, 480), Color(0.75f, 0.25f, 0.25f)));
+}
+
+TEST_F(UiDrawTest, AScrollViewClipsItsContent) {
+    RectTransform* view = element(canvas->transform(), {0, 0}, {400, 400});
+    auto* scroll = view->gameObject().addComponent<ScrollView>();
+    RectTransform* content = element(view->transform(), {0, 0}, {400, 1200});
+    scroll->setContent(content);
+    image(content->transform(), {0, 0}, {400, 1200}, kGreen);
+    draw();
+    // The viewport spans 200 pixels around the centre; the content is taller but shows only there.
+    EXPECT_TRUE(near(screenPixel(270, 480 + 90), kGreen));
+    EXPECT_TRUE(near(screenPixel(270, 480 + 110), qc_test::kBackground));
+    EXPECT_TRUE(near(screenPixel(270, 480 - 110), qc_test::kBackground));
+}
+
+}  // namespace
