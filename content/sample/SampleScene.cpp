@@ -127,8 +127,7 @@ void buildWorld() {
 
 void buildUi() {
     GameObject* canvasObject = GameObject::create("Canvas");
-    // The canvas's own rect must exist before elements are laid out against it.
-    canvasObject->addComponent<Canvas>()->rectTransform();
+    canvasObject->addComponent<Canvas>();
     Transform& root = canvasObject->transform();
 
     // Header: the Chinese level and coin label on a panel.

@@ -86,7 +86,11 @@ Rect RectTransform::rect() const {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (auto* rt = p->gameObject().getComponent<RectTransform>()) return rt;
+    // A canvas built in the same scope has not woken yet; its rect is made on first need.
+    if (auto* canvas = p->gameObject().getComponent<Canvas>()) return &canvas->rectTransform();
+    return nullptr;
 }
 
 Canvas* RectTransform::canvas() const {

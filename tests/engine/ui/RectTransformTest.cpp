@@ -226,3 +226,20 @@ TEST_F(CanvasWorldTest, ScreenPointsMapToTheCanvasAndTheWorld) {
 }
 
 }  // namespace
+
+TEST(RectTransformBuild, PanelBuiltWithItsCanvasInOneScopeStretchesToTheCanvas) {
+    eng::Engine engine;
+    eng::Input::setScreenSize({1080, 1920});
+    eng::RectTransform* panel = nullptr;
+    {
+        eng::BuildScope scope;  // as a scene builder does: the canvas has not woken yet
+        auto* canvasObject = eng::GameObject::create("Canvas");
+        canvasObject->addComponent<eng::Canvas>();
+        auto* go = eng::GameObject::create("Panel", &canvasObject->transform());
+        panel = go->addComponent<eng::RectTransform>();
+        panel->setLayout({0, 0}, {1, 1}, {0, 0}, {-40, -40});
+    }
+    engine.step(1 / 60.f);
+    EXPECT_FLOAT_EQ(panel->rect().width, 1040.f);
+    EXPECT_FLOAT_EQ(panel->rect().height, 1880.f);
+}
