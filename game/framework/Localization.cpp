@@ -128,10 +128,12 @@ void Localization::Init() {
 void Localization::Unload() {
     _phrases.reset();
     _languageOrder.clear();
+    _noColumnReported = false;
 }
 
 void Localization::ChangeLanguage(std::string_view lang) {
     _language = lowerAscii(lang);
+    _noColumnReported = false;
     eng::PlayerPrefs::setString(kLanguagePref, _language);
     if (_phrases) refreshLabels();
 }
@@ -161,6 +163,18 @@ void Localization::checkLanguage(CheckLog kind) {
     if (!_phrases) Init();
     if (_phrases->contains(_language)) return;
     std::string chosen = fallbackFor(_language);
+    if (chosen == _language) {
+        // Nothing to switch to: a switch would only refresh every label, and each refreshed label's
+        // lookup would land here and refresh them all again, without end. Report it once; the lookups
+        // show their keys.
+        if (!_noColumnReported)
+            QC_LOG_ERROR(
+                "Localization table has no column for '{}' and none to fall back to; texts show "
+                "their keys",
+                _language);
+        _noColumnReported = true;
+        return;
+    }
     switch (kind) {
         case CheckLog::Text:
             QC_LOG_ERROR("不存在语言{}，自动替换为{}", _language, chosen);

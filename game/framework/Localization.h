@@ -1,7 +1,8 @@
 #pragma once
 // The string table of the screens, one column per language, read from the comma-separated text
 // resource "Localization". Lookups load it on first use. Every start selects "zh-cn"; a language the
-// table lacks falls back to a column of the same family ("zh-tw" to "zh-cn"), else to "zh-cn".
+// table lacks falls back to a column of the same family ("zh-tw" to "zh-cn"), else to "zh-cn"; a table
+// without even that shows the keys.
 //
 // Format: one line per entry (CRLF and LF both end a line; empty lines are skipped), the first line a
 // header of language codes after the key column. Fields are split at commas outside double quotes; a
@@ -68,6 +69,7 @@ class Localization {
     static inline std::optional<std::map<std::string, Column, std::less<>>> _phrases;
     static inline std::vector<std::string> _languageOrder;
     static inline std::string _language{kDefaultLanguage};
+    static inline bool _noColumnReported = false;
     static inline std::vector<eng::Ref<LocalizedText>> _texts;
     static inline std::vector<eng::Ref<LocalizedImg>> _imgs;
     static inline std::vector<eng::Ref<LocalizedUGUIPro>> _uguiPros;

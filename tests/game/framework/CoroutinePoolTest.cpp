@@ -157,9 +157,12 @@ TEST_F(CoroutinePoolTest, StopAllRestartsEverySlotAndEmptiesTheQueue) {
 }
 
 TEST_F(CoroutinePoolTest, SlotsHandOnTheWaitsOfTheirSequences) {
-    auto timed = [this]() -> eng::Coroutine {
+    auto nested = [this]() -> eng::Coroutine {
         co_await eng::WaitForSeconds{0.5f};
         log.push_back("half");
+    };
+    auto timed = [this, nested]() -> eng::Coroutine {
+        co_await nested();  // a nested sequence runs to its end inside the slot
         co_await eng::WaitForSecondsRealtime{0.25f};
         log.push_back("quarter");
     };
@@ -168,6 +171,7 @@ TEST_F(CoroutinePoolTest, SlotsHandOnTheWaitsOfTheirSequences) {
     EXPECT_TRUE(log.empty());
     frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"half"}));
+    EXPECT_EQ(pool->GetRuningCoroutineCount(), 1) << "the outer sequence still holds its slot";
     eng::Time::setTimeScale(0);  // the real-time wait does not care
     frames(16);
     EXPECT_EQ(log, (std::vector<std::string>{"half", "quarter"}));

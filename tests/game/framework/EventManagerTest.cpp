@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,62 @@ class EventManagerTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// The values and names are the bus's contract: senders and listeners agree on the number, log lines
+// print the name.
+TEST(ClientEventTypeNames, EveryValueFrom0To43HasItsNameAndNothingElseDoes) {
+    const char* const names[] = {
+        "OpenBigNative",
+        "OpenBanner",
+        "HidenBigNative",
+        "HiddenBanner",
+        "OpenEmailPanel",
+        "Skip",
+        "ShowHelperPanel",
+        "OpenUserAgreementPanel",
+        "ShowTip",
+        "OpenPrivacyPolicyPanel",
+        "ShowNotEnoughMoneyPanel",
+        "OpenSettingPanel",
+        "ShowSettingBtn",
+        "OpenRewardVideo",
+        "HidenSetingBtn",
+        "OpenInters",
+        "ReturnGame",
+        "SetTimer",
+        "PauseGame",
+        "StopShowBanner",
+        "RewardTimer",
+        "SelectVideo",
+        "SelectNoVideo",
+        "OpenSound",
+        "CloseSound",
+        "HiddenStarterPanckagePanel",
+        "HiddenClaimBtn",
+        "ShowStarterPackagePanel",
+        "GameStart",
+        "ShowSkinPanel",
+        "ChangeSprite",
+        "ReplayGame",
+        "ShowBtnGroup",
+        "RefeshProp",
+        "AutoStart",
+        "HiddenIcon",
+        "HiddenNativeLucency",
+        "OpenIcon",
+        "ShowNativeLucency",
+        "GameClose",
+        "ShowRewardContent",
+        "StartShowInters",
+        "EndShowInters",
+        "StopAnimation",
+    };
+    static_assert(std::size(names) == kClientEventTypeCount);
+    for (int32_t v = 0; v < kClientEventTypeCount; ++v)
+        EXPECT_EQ(clientEventTypeName(static_cast<ClientEventType>(v)), names[v]) << v;
+    for (int32_t v : {-1, kClientEventTypeCount})
+        EXPECT_EQ(clientEventTypeName(static_cast<ClientEventType>(v)), "Unknown") << v;
+}
 
 TEST_F(EventManagerTest, TheBusIsBuiltOnceOnFirstAccessAndAfreshAfterRelease) {
     EventManager* first = &bus();

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/framework/CoroutineHelper.h"
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedImg.h"
 #include "game/framework/LocalizedText.h"
@@ -123,6 +124,35 @@ TEST_F(LocalizationTest, AnUnknownLanguageFallsBackToItsFamilyOrToChinese) {
     Localization::ChangeLanguage("zh-tw");
     EXPECT_TRUE(Localization::GetFont("start").empty());
     EXPECT_TRUE(log.contains("(字体)不存在语言zh-tw，自动替换为zh-cn"));
+}
+
+TEST_F(LocalizationTest, ATableWithNothingToFallBackToShowsKeysAndSettles) {
+    struct Case {
+        const char* what;
+        const char* table;  // nullptr: no resource at all
+    };
+    for (const Case& c : {Case{"no zh-cn column and no zh family", "key,en\nstart,Start\n"},
+                          Case{"no table resource", nullptr}}) {
+        eng::Resources::clear();
+        if (c.table) eng::Resources::registerText(std::string(Localization::kResourcePath), c.table);
+        Localization::Init();
+        std::vector<eng::Text*> texts;
+        for (int i = 0; i < 3; ++i) {
+            auto* go = eng::GameObject::create("Label");
+            texts.push_back(go->addComponent<eng::Text>());
+            go->addComponent<LocalizedText>()->key = "start";
+        }
+        LogCapture log;
+        frames(10);
+        // Each lookup used to switch to the missing language again and refresh every label: the
+        // pending refreshes tripled every frame.
+        EXPECT_EQ(CoroutineHelper::CoroutineCount(), 0) << c.what;
+        for (eng::Text* t : texts) EXPECT_EQ(t->text(), "[invalid key: start]") << c.what;
+        EXPECT_EQ(log.count("has no column for 'zh-cn'"), 1) << c.what;
+        EXPECT_EQ(Localization::CurrentLanguage(), "zh-cn") << c.what;
+        for (eng::Text* t : texts) eng::GameObject::destroy(&t->gameObject());
+        frames(1);
+    }
 }
 
 TEST_F(LocalizationTest, TheLanguageIsStoredLowerCased) {
