@@ -15,27 +15,11 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Resources.h"
 
+#include "support/LogCapture.h"
+
 using namespace eng;
 
 namespace {
-
-class LogCapture {
-  public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-        sink_->set_pattern("%v");
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines() const { return sink_->last_formatted(); }
-
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
 
 struct Keeper : Behaviour {
     int destroyed = 0;

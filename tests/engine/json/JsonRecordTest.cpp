@@ -12,32 +12,9 @@
 #include <memory>
 #include <random>
 
+#include "support/LogCapture.h"
+
 namespace {
-
-// Collects what the default logger writes while a test runs.
-class LogCapture {
-  public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-        sink_->set_pattern("%v");
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const { return sink_->last_formatted(); }
-    bool contains(std::string_view text) const {
-        const auto all = lines();
-        return std::any_of(all.begin(), all.end(),
-                           [text](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
-
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
 
 enum class Mood { Calm = 0, Cheerful = 1, Angry = 2 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/core/Engine.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GlobalObjectManager.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/core/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/framework/Localization.h"
