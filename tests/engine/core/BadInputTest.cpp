@@ -1,7 +1,6 @@
 // Bad input at run time (a scene nobody builds, a resource path nobody registered, a message for an
 // object that is not there) gives one log line and a safe result; nothing else changes.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <algorithm>
 #include <functional>
