@@ -312,9 +312,22 @@ void Physics2D::deliver(Collider2D& self, Collider2D& other, const ContactEvent&
 
 // ---- registration ----
 
+template <class T>
+void Physics2D::enlist(std::vector<T*>& list, T& item) {
+    item.registryIndex_ = list.size();
+    list.push_back(&item);
+}
+template <class T>
+void Physics2D::delist(std::vector<T*>& list, T& item) {
+    size_t i = item.registryIndex_;
+    if (i >= list.size() || list[i] != &item) return;
+    list[i] = list.back();
+    list[i]->registryIndex_ = i;
+    list.pop_back();
+}
+
 void Physics2D::addBody(Rigidbody2D& rb) {
-    rb.registryIndex_ = bodies_.size();
-    bodies_.push_back(&rb);
+    enlist(bodies_, rb);
     // Colliders below that stood on an ancestor's body (or their own) now belong to this one.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
@@ -324,12 +337,7 @@ void Physics2D::addBody(Rigidbody2D& rb) {
 }
 
 void Physics2D::removeBody(Rigidbody2D& rb) {
-    size_t i = rb.registryIndex_;
-    if (i < bodies_.size() && bodies_[i] == &rb) {
-        bodies_[i] = bodies_.back();
-        bodies_[i]->registryIndex_ = i;
-        bodies_.pop_back();
-    }
+    delist(bodies_, rb);
     for (size_t k = 0; k < colliders_.size(); ++k) {
         Collider2D* c = colliders_[k];
         if (c->rigidbody_ != &rb) continue;
@@ -339,31 +347,16 @@ void Physics2D::removeBody(Rigidbody2D& rb) {
 }
 
 void Physics2D::addCollider(Collider2D& c) {
-    c.registryIndex_ = colliders_.size();
-    colliders_.push_back(&c);
+    enlist(colliders_, c);
 }
-
 void Physics2D::removeCollider(Collider2D& c) {
-    size_t i = c.registryIndex_;
-    if (i < colliders_.size() && colliders_[i] == &c) {
-        colliders_[i] = colliders_.back();
-        colliders_[i]->registryIndex_ = i;
-        colliders_.pop_back();
-    }
+    delist(colliders_, c);
 }
-
 void Physics2D::addJoint(HingeJoint2D& j) {
-    j.registryIndex_ = joints_.size();
-    joints_.push_back(&j);
+    enlist(joints_, j);
 }
-
 void Physics2D::removeJoint(HingeJoint2D& j) {
-    size_t i = j.registryIndex_;
-    if (i < joints_.size() && joints_[i] == &j) {
-        joints_[i] = joints_.back();
-        joints_[i]->registryIndex_ = i;
-        joints_.pop_back();
-    }
+    delist(joints_, j);
 }
 
 b2Body* Physics2D::groundBody() {

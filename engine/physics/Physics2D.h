@@ -121,6 +121,11 @@ class Physics2D final : public EngineSystem,
     void removeCollider(Collider2D& c);
     void addJoint(HingeJoint2D& j);
     void removeJoint(HingeJoint2D& j);
+    // Registries are unordered lists; each member knows its slot, so removal swaps in the last.
+    template <class T>
+    static void enlist(std::vector<T*>& list, T& item);
+    template <class T>
+    static void delist(std::vector<T*>& list, T& item);
     b2Body* groundBody();
     void refilterLayers(int layerA, int layerB);
 
