@@ -86,12 +86,14 @@ int run(const app::Options& opt) {
                      ec.message());
     eng::Application::setPersistentDataPath(dataDir);
     if (opt.seed) eng::Random::seed(*opt.seed);
+
+    eng::Engine engine;
+    // Chosen once the engine exists, so the device opens now and not on the first sound (a stall of
+    // that frame, often the first click).
     if (opt.headless)
         eng::AudioSystem::useNullBackend();
     else
         eng::AudioSystem::useSdlBackend();
-
-    eng::Engine engine;
     eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
     registerContent();
 

@@ -1,10 +1,12 @@
 // Frame cost of the software renderer at 1080 x 1920: 300 sprites, 20 lines and 30 UI labels.
 // Prints render_ms_median, render_ms_p99 and labels_rerendered_per_frame with every sprite turning
 // each frame and no label changing; then the same with upright sprites, and with one label changing
-// every frame.
+// every frame. Also counts the C++ heap allocations made while drawing (allocations_per_frame).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,32 @@
 
 using namespace eng;
 
+// ---- allocation counting: only the timed draws count ---------------------------------------------
+namespace {
+bool gCounting = false;
+unsigned long long gAllocations = 0;
+}  // namespace
+
+// The library's other forms of new (arrays, nothrow) come through this one.
+void* operator new(std::size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
 namespace {
 
 struct Figures {
-    double median = 0, p99 = 0, rerendered = 0;
+    double median = 0, p99 = 0, rerendered = 0, allocations = 0;
 };
 
 Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRenderer>>& sprites, bool turning,
@@ -34,6 +58,7 @@ Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRender
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     long rerendered = 0;
+    unsigned long long allocations = 0;
     for (int f = 0; f < frames; ++f) {
         // The world moves as a match would: every sprite turns a little, or slides while upright.
         for (size_t i = 0; i < sprites.size(); ++i) {
@@ -47,9 +72,13 @@ Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRender
         }
         if (changing) changing->setText("得分 : " + std::to_string(f));
         engine.step(1.f / 60.f);
+        gAllocations = 0;
+        gCounting = true;
         auto t0 = std::chrono::steady_clock::now();
         renderer.drawFrame();
         auto t1 = std::chrono::steady_clock::now();
+        gCounting = false;
+        allocations += gAllocations;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         rerendered += renderer.stats().labelsRerendered;
     }
@@ -58,6 +87,7 @@ Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRender
     out.median = ms[ms.size() / 2];
     out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     out.rerendered = static_cast<double>(rerendered) / frames;
+    out.allocations = static_cast<double>(allocations) / frames;
     return out;
 }
 
@@ -143,9 +173,12 @@ int main() {
     std::printf("render_ms_median %.3f\n", turning.median);
     std::printf("render_ms_p99 %.3f\n", turning.p99);
     std::printf("labels_rerendered_per_frame %.3f\n", turning.rerendered);
+    std::printf("allocations_per_frame %.3f\n", turning.allocations);
     auto line = [](const char* what, const Figures& f) {
-        std::printf("%s: render_ms_median %.3f render_ms_p99 %.3f labels_rerendered_per_frame %.3f\n", what,
-                    f.median, f.p99, f.rerendered);
+        std::printf(
+            "%s: render_ms_median %.3f render_ms_p99 %.3f labels_rerendered_per_frame %.3f "
+            "allocations_per_frame %.3f\n",
+            what, f.median, f.p99, f.rerendered, f.allocations);
     };
     line("one label changing every frame", changing);
     line("upright sprites (blitted)", upright);

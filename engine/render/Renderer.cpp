@@ -75,6 +75,8 @@ HAlign hAlign(TextAnchor a) {
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// How often textures of sprites that no longer exist are looked for.
+constexpr uint64_t kExpiredSweepFrames = 120;
 
 }  // namespace
 
@@ -108,6 +110,19 @@ void Renderer::forgetBackendTextures() {
 
 void Renderer::releaseTextures() {
     forgetBackendTextures();
+}
+
+// Most sprites are assets that live as long as the program, but one made at run time (a picture of
+// the screen) can go; its texture goes with it instead of waiting for a sprite at the same address.
+void Renderer::releaseExpiredSprites() {
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = baked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool Renderer::openWindow(const WindowOptions& options) {
@@ -643,6 +658,8 @@ void Renderer::drawFrame() {
 
     stats_.labelsRerendered = labels_.rerendersThisFrame();
     labels_.endFrame();
+    if (frame_ % kExpiredSweepFrames == 0) releaseExpiredSprites();
+    stats_.bakedSprites = static_cast<int>(baked_.size());
 
     if (!screenshotFile_.empty()) {
         Texture2D shot;

@@ -39,7 +39,8 @@ struct RenderStats {
     int images = 0;
     int labels = 0;
     int labelsRerendered = 0;
-    int bakes = 0;  // vector sprites baked during the frame
+    int bakes = 0;         // vector sprites baked during the frame
+    int bakedSprites = 0;  // sprite textures held after the frame
     uint64_t frames = 0;
     uint64_t totalBakes = 0;
 };
@@ -136,6 +137,7 @@ class Renderer final : public EngineSystem {
     void setClip(const Item& item);
     void setClipFrom(Item& item, const Graphic& graphic);
     void forgetBackendTextures();
+    void releaseExpiredSprites();
     Affine2D screenToWindow() const;
     bool capture(Texture2D& out) const;
 

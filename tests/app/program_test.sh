@@ -63,6 +63,11 @@ window-xvfb)
     gl_run xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --frames 30 --data-dir "$work/data" \
         --screenshot "$work/window.png" >"$out" 2>&1 || fail "the windowed run under Xvfb exited with $?"
     grep -q "Window open" "$out" || fail "no window was opened"
+    # The sound device (or the silent fallback) is settled at start-up, not when the first sound plays.
+    audio_line=$(grep -n "Audio: " "$out" | head -n 1 | cut -d: -f1)
+    scene_line=$(grep -n "Loading scene" "$out" | head -n 1 | cut -d: -f1)
+    [ -n "$audio_line" ] && [ -n "$scene_line" ] && [ "$audio_line" -lt "$scene_line" ] \
+        || fail "the audio device was not opened before the scene loaded"
     "$png_check" "$work/window.png" 540 960 >>"$out" 2>&1 || fail "the window's screenshot is wrong"
     ;;
 *)

@@ -52,6 +52,41 @@ TEST_F(RendererTest, RotatedMirroredScaledSpriteCoversTheExpectedPixels) {
     EXPECT_TRUE(near(at({0, -0.5f}), kRed));
 }
 
+TEST_F(RendererTest, TheAcceleratedOffscreenBackEndDrawsWhatTheSoftwareOneDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver is unloaded at exit with blocks the leak check then reports as ours.
+    GTEST_SKIP() << "the GL driver's allocations read as leaks under the address sanitizer";
+#endif
+    // Turned, mirrored, squashed and upright sprites, overlapping in sorting order, and a line.
+    SpriteRenderer* turned = place(qc_test::twoToneSprite(kRed, kGreen, {2, 1}), {0, 1, 0}, 1);
+    turned->transform().setLocalScale({-1, 0.5f, 1});
+    turned->transform().setRotationZ(30);
+    place(qc_test::twoToneSprite(kBlue, kGreen, {1.5f, 1}), {-0.5f, 1.2f, 0}, 0);
+    place(qc_test::twoToneSprite(kGreen, kRed, {1, 1}), {1, -2, 0}, 0)->transform().setLocalScale({-1, 1, 1});
+    auto* line = GameObject::create("Line")->addComponent<LineRenderer>();
+    line->setPositions({{-2, -3, 0}, {0, -1, 0}, {2, -3, 0}});
+    line->setWidth(0.15f);
+    line->setColor(kBlue);
+
+    Texture2D software = draw();
+    ASSERT_TRUE(renderer->openOffscreen(540, 960, true));
+    if (!renderer->sdl()->accelerated()) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    const Texture2D& accelerated = draw();
+    ASSERT_EQ(accelerated.width(), software.width());
+    ASSERT_EQ(accelerated.height(), software.height());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < software.height(); ++y)
+        for (int x = 0; x < software.width(); ++x) {
+            Color s = software.getPixel(x, y);
+            inked += near(s, qc_test::kBackground) ? 0 : 1;
+            differing += near(s, accelerated.getPixel(x, y), 0.25f) ? 0 : 1;
+        }
+    EXPECT_GT(inked, 20000);
+    // Only the one-pixel rims of slanted edges may differ between the two rasterisers; a sprite
+    // turned or mirrored differently would differ over its whole area.
+    EXPECT_LT(differing, inked / 20) << differing << " of " << inked << " drawn pixels differ";
+}
+
 TEST_F(RendererTest, FlipXMirrorsThePictureAboutThePivot) {
     SpriteRenderer* r = place(qc_test::twoToneSprite(kRed, kGreen, {2, 1}), {0, 0, 0});
     r->setFlipX(true);
@@ -129,6 +164,23 @@ TEST_F(RendererTest, ASpriteShownLargerIsBakedAgainAndKeptWhenItShrinks) {
     EXPECT_EQ(renderer->stats().totalBakes, bakes);
     draw();
     EXPECT_EQ(renderer->stats().bakes, 0);  // an unchanged frame bakes nothing
+}
+
+TEST_F(RendererTest, ASpriteThatNoLongerExistsGivesUpItsTexture) {
+    SpritePtr kept = qc_test::solidSprite(kGreen);
+    place(kept, {-1, 0, 0});
+    SpriteRenderer* passing = place(qc_test::solidSprite(kRed), {1, 0, 0});
+    draw();
+    EXPECT_EQ(renderer->stats().bakedSprites, 2);
+    GameObject::destroy(&passing->gameObject());  // its renderer held the only reference
+    engine.step(1 / 60.f);
+    for (int i = 0; i < 130; ++i) renderer->drawFrame();
+    EXPECT_EQ(renderer->stats().bakedSprites, 1);
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->bakedSize(*kept, w, h));
+    draw();
+    EXPECT_TRUE(near(at({-1, 0}), kGreen));
+    EXPECT_EQ(renderer->stats().bakes, 0);
 }
 
 TEST_F(RendererTest, LineRendererDrawsAThickPolyline) {

@@ -95,6 +95,54 @@ TEST_F(UiDrawTest, AnUnchangedLabelIsNotRenderedAgain) {
     EXPECT_GT(countRow(480, kRed) + countRow(485, kRed) + countRow(475, kRed), 0);  // drawn, in red
 }
 
+TEST_F(UiDrawTest, ALabelSitsWhereItsAlignmentPutsItInItsRect) {
+    // 600 x 400 canvas units: screen x 120..420, y 380..580.
+    auto* text = element(canvas->transform(), {0, 0}, {600, 400})->gameObject().addComponent<Text>();
+    text->setFontSize(80);
+    text->setText("金");
+    struct Case {
+        TextAnchor anchor;
+        float left, right, bottom, top;  // the ink's expected edges; NAN where the other edge decides
+    };
+    const float free = NAN;
+    const Case cases[] = {{TextAnchor::UpperLeft, 120, free, free, 580},
+                          {TextAnchor::LowerRight, free, 420, 380, free},
+                          {TextAnchor::MiddleCenter, free, free, free, free}};
+    for (const Case& c : cases) {
+        text->setAlignment(c.anchor);
+        draw();
+        int x0 = frame.width(), x1 = -1, y0 = frame.height(), y1 = -1;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.getPixel(x, y).r > 0.5f) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        ASSERT_GE(x1, 0) << static_cast<int>(c.anchor);
+        EXPECT_GT(x1 - x0, 25) << "a whole glyph is drawn";
+        // Glyphs stand a little inside their line box (bearings, ascent), never outside the rect.
+        constexpr float kInside = 10;
+        if (!std::isnan(c.left)) {
+            EXPECT_NEAR(x0, c.left + kInside / 2, kInside / 2);
+        }
+        if (!std::isnan(c.right)) {
+            EXPECT_NEAR(x1, c.right - kInside / 2, kInside / 2);
+        }
+        if (!std::isnan(c.bottom)) {
+            EXPECT_NEAR(y0, c.bottom + kInside / 2, kInside / 2);
+        }
+        if (!std::isnan(c.top)) {
+            EXPECT_NEAR(y1, c.top - kInside / 2, kInside / 2);
+        }
+        if (c.anchor == TextAnchor::MiddleCenter) {
+            EXPECT_NEAR((x0 + x1) / 2.f, 270, 4);
+            EXPECT_NEAR((y0 + y1) / 2.f, 480, 6);
+        }
+    }
+}
+
 TEST_F(UiDrawTest, RichTextRunsKeepTheirColoursAndPlainLabelsTakeTheTint) {
     auto* rich = element(canvas->transform(), {0, 200}, {800, 200})->gameObject().addComponent<RichText>();
     rich->setFontSize(80);
