@@ -13,6 +13,9 @@
 namespace qc_test {
 
 inline constexpr eng::Color kBackground = eng::Color::hex(0x000000);
+inline constexpr eng::Color kRed = eng::Color::hex(0xFF0000);
+inline constexpr eng::Color kGreen = eng::Color::hex(0x00FF00);
+inline constexpr eng::Color kBlue = eng::Color::hex(0x0000FF);
 
 // A sprite filled edge to edge with one colour.
 inline eng::SpritePtr solidSprite(eng::Color c, eng::Vec2 size = {1, 1}) {

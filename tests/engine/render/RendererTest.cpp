@@ -15,9 +15,9 @@ using qc_test::near;
 
 namespace {
 
-constexpr Color kRed = Color::hex(0xFF0000);
-constexpr Color kGreen = Color::hex(0x00FF00);
-constexpr Color kBlue = Color::hex(0x0000FF);
+using qc_test::kBlue;
+using qc_test::kGreen;
+using qc_test::kRed;
 
 class RendererTest : public qc_test::RenderFixture {
   protected:

@@ -13,9 +13,9 @@ using qc_test::near;
 
 namespace {
 
-constexpr Color kRed = Color::hex(0xFF0000);
-constexpr Color kGreen = Color::hex(0x00FF00);
-constexpr Color kBlue = Color::hex(0x0000FF);
+using qc_test::kBlue;
+using qc_test::kGreen;
+using qc_test::kRed;
 
 // A canvas on the 540 x 960 screen: the 1080 x 1920 reference is drawn at half scale, so canvas
 // point (x, y) from the centre lands on screen pixel (270 + x / 2, 480 + y / 2).
