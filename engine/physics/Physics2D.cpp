@@ -512,17 +512,28 @@ int overlapShape(const std::vector<b2Fixture*>& candidates, const b2Shape& probe
 }
 }  // namespace
 
+namespace {
+struct CircleProbe {
+    b2CircleShape shape;
+    b2Transform xf;
+    b2AABB box;
+};
+CircleProbe circleProbe(Vec2 center, float radius) {
+    CircleProbe c;
+    c.shape.m_radius = std::max(radius, 0.f);
+    c.xf = b2Transform(toB2(center), b2Rot(0));
+    c.box.lowerBound.Set(center.x - c.shape.m_radius, center.y - c.shape.m_radius);
+    c.box.upperBound.Set(center.x + c.shape.m_radius, center.y + c.shape.m_radius);
+    return c;
+}
+}  // namespace
+
 Collider2D* Physics2D::overlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeSensors) {
     Physics2D& p = instance();
-    b2CircleShape probe;
-    probe.m_radius = std::max(radius, 0.f);
-    b2AABB box;
-    box.lowerBound.Set(center.x - probe.m_radius, center.y - probe.m_radius);
-    box.upperBound.Set(center.x + probe.m_radius, center.y + probe.m_radius);
-    p.collectCandidates(box);
-    b2Transform xf(toB2(center), b2Rot(0));
+    CircleProbe probe = circleProbe(center, radius);
+    p.collectCandidates(probe.box);
     Collider2D* first = nullptr;
-    overlapShape(p.candidates_, probe, xf, nullptr, &first, layerMask, includeSensors);
+    overlapShape(p.candidates_, probe.shape, probe.xf, nullptr, &first, layerMask, includeSensors);
     return first;
 }
 
@@ -530,14 +541,9 @@ int Physics2D::overlapCircleAll(Vec2 center, float radius, std::vector<Collider2
                                 bool includeSensors) {
     out.clear();
     Physics2D& p = instance();
-    b2CircleShape probe;
-    probe.m_radius = std::max(radius, 0.f);
-    b2AABB box;
-    box.lowerBound.Set(center.x - probe.m_radius, center.y - probe.m_radius);
-    box.upperBound.Set(center.x + probe.m_radius, center.y + probe.m_radius);
-    p.collectCandidates(box);
-    b2Transform xf(toB2(center), b2Rot(0));
-    overlapShape(p.candidates_, probe, xf, &out, nullptr, layerMask, includeSensors);
+    CircleProbe probe = circleProbe(center, radius);
+    p.collectCandidates(probe.box);
+    overlapShape(p.candidates_, probe.shape, probe.xf, &out, nullptr, layerMask, includeSensors);
     return static_cast<int>(out.size());
 }
 
