@@ -41,7 +41,7 @@ void* CoroutineFramePool::allocate(std::size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(cls * kClassBytes);
+    return ::operator new(cls* kClassBytes);
 }
 
 void CoroutineFramePool::release(void* p, std::size_t size) {
@@ -55,7 +55,9 @@ void CoroutineFramePool::release(void* p, std::size_t size) {
     f.lists[cls].push_back(p);
 }
 
-std::size_t CoroutineFramePool::liveFrames() { return freeLists().live; }
+std::size_t CoroutineFramePool::liveFrames() {
+    return freeLists().live;
+}
 
 std::coroutine_handle<> Coroutine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
@@ -122,6 +124,22 @@ bool Coroutine::waitOver() const {
             return !w.custom || !w.custom->keepWaiting();
     }
     return true;
+}
+
+float Coroutine::overdue() const {
+    if (done()) return 0.f;
+    const promise_type& p = handle_.promise();
+    Engine& e = Engine::get();
+    switch (p.wait.kind) {
+        case Wait::Kind::Seconds:
+            return e.time() - p.waitStartTime - p.wait.seconds;
+        case Wait::Kind::Realtime:
+            return e.unscaledTime() - p.waitStartRealtime - p.wait.seconds;
+        case Wait::Kind::Custom:
+            return p.wait.custom ? p.wait.custom->overdue() : 0.f;
+        default:
+            return 0.f;
+    }
 }
 
 void Coroutine::reset() {

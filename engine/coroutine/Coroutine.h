@@ -13,9 +13,11 @@ namespace eng {
 
 // A wait decided by the object itself each frame (pooled wait objects derive from this).
 class CustomYieldInstruction {
-public:
+  public:
     virtual ~CustomYieldInstruction() = default;
     virtual bool keepWaiting() = 0;
+    // Seconds since the wait ended; orders waits that end in the same frame (0 when it has no clock).
+    virtual float overdue() const { return 0.f; }
 };
 
 // What a suspended coroutine waits for.
@@ -44,14 +46,14 @@ struct WaitWhile {
 // Frame allocator for coroutine bodies: size classes with free lists, so delays in a running match
 // reuse frames instead of allocating.
 class CoroutineFramePool {
-public:
+  public:
     static void* allocate(std::size_t size);
     static void release(void* p, std::size_t size);
     static std::size_t liveFrames();
 };
 
 class Coroutine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -78,9 +80,12 @@ public:
     const Wait& current() const;
     // True when the current wait is over (never in the frame it began).
     bool waitOver() const;
+    // Seconds since the current wait ended (timed waits), so waits that end in one frame resume in
+    // the order they expired; 0 for waits without a clock.
+    float overdue() const;
     void reset();
 
-private:
+  private:
     friend struct promise_type;
     explicit Coroutine(Handle h) : handle_(h) {}
     Handle handle_;
@@ -88,8 +93,8 @@ private:
 
 struct Coroutine::promise_type {
     promise_type* root = this;
-    Handle leaf;    // on the root: the innermost running frame
-    Handle parent;  // the frame that awaits this one
+    Handle leaf;            // on the root: the innermost running frame
+    Handle parent;          // the frame that awaits this one
     bool finished = false;  // on the root: the whole sequence ended
     // On the root: the current wait and when it began.
     Wait wait;
@@ -117,7 +122,9 @@ struct Coroutine::promise_type {
         void await_resume() noexcept {}
     };
     WaitAwaiter await_transform(NextFrame) { return {Wait{}}; }
-    WaitAwaiter await_transform(WaitForSeconds w) { return {Wait{Wait::Kind::Seconds, w.seconds, {}, nullptr}}; }
+    WaitAwaiter await_transform(WaitForSeconds w) {
+        return {Wait{Wait::Kind::Seconds, w.seconds, {}, nullptr}};
+    }
     WaitAwaiter await_transform(WaitForSecondsRealtime w) {
         return {Wait{Wait::Kind::Realtime, w.seconds, {}, nullptr}};
     }
@@ -127,9 +134,7 @@ struct Coroutine::promise_type {
     WaitAwaiter await_transform(WaitWhile w) {
         return {Wait{Wait::Kind::While, 0, std::move(w.condition), nullptr}};
     }
-    WaitAwaiter await_transform(CustomYieldInstruction& c) {
-        return {Wait{Wait::Kind::Custom, 0, {}, &c}};
-    }
+    WaitAwaiter await_transform(CustomYieldInstruction& c) { return {Wait{Wait::Kind::Custom, 0, {}, &c}}; }
     WaitAwaiter await_transform(const Wait& w) { return {w}; }
 
     struct NestedAwaiter {
@@ -141,8 +146,12 @@ struct Coroutine::promise_type {
     NestedAwaiter await_transform(Coroutine&& child) { return {std::move(child)}; }
 };
 
-inline bool Coroutine::done() const { return !handle_ || handle_.promise().finished; }
-inline const Wait& Coroutine::current() const { return handle_.promise().wait; }
+inline bool Coroutine::done() const {
+    return !handle_ || handle_.promise().finished;
+}
+inline const Wait& Coroutine::current() const {
+    return handle_.promise().wait;
+}
 
 // Identifies a running coroutine of the scheduler; 0 is none.
 struct CoroutineHandle {

@@ -5,7 +5,10 @@
 
 namespace eng {
 
-CoroutineScheduler::CoroutineScheduler() { entries_.reserve(512); }
+CoroutineScheduler::CoroutineScheduler() {
+    entries_.reserve(512);
+    ready_.reserve(512);
+}
 
 CoroutineHandle CoroutineScheduler::start(Coroutine coroutine, Behaviour* owner) {
     if (!coroutine) return {};
@@ -85,15 +88,28 @@ size_t CoroutineScheduler::runningCount() const {
 
 void CoroutineScheduler::resumeCoroutines() {
     // Coroutines started during this pass began their wait this frame, so they are not resumed yet.
-    size_t count = entries_.size();
-    for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+    // Those whose waits ended resume in the order the waits expired; ties keep the start order.
+    ready_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.id == 0 || e.stopped || !e.coroutine.waitOver()) continue;
+        Ready r{e.coroutine.overdue(), i};
+        size_t pos = ready_.size();
+        ready_.push_back(r);
+        while (pos > 0 && ready_[pos - 1].overdue < r.overdue) {  // a handful a frame: insertion sort
+            ready_[pos] = ready_[pos - 1];
+            --pos;
+        }
+        ready_[pos] = r;
+    }
+    for (const Ready& r : ready_) {
+        // Entries are only appended during a pass (removal waits for compact), so indices hold.
+        size_t i = r.index;
         if (entries_[i].id == 0 || entries_[i].stopped) continue;
-        if (!entries_[i].coroutine.waitOver()) continue;
         int outer = running_;
         running_ = static_cast<int>(i);
         Coroutine running = std::move(entries_[i].coroutine);
         bool alive = running.moveNext();
-        // Entries are only appended during a pass (removal waits for compact), so i still names it.
         entries_[i].coroutine = std::move(running);
         running_ = outer;
         if (!alive || entries_[i].stopped) release(entries_[i]);

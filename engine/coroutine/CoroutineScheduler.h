@@ -12,7 +12,7 @@ namespace eng {
 class Behaviour;
 
 class CoroutineScheduler final : public EngineSystem {
-public:
+  public:
     CoroutineScheduler();
     int order() const override { return 0; }
     void resumeCoroutines() override;
@@ -24,7 +24,7 @@ public:
     bool isRunning(CoroutineHandle handle) const;
     size_t runningCount() const;
 
-private:
+  private:
     struct Entry {
         Coroutine coroutine;
         Ref<Behaviour> owner;
@@ -35,7 +35,12 @@ private:
     void release(Entry& e);
     void compact();
 
+    struct Ready {
+        float overdue;
+        size_t index;
+    };
     std::vector<Entry> entries_;
+    std::vector<Ready> ready_;  // this frame's resumable coroutines, earliest expiry first
     uint32_t nextId_ = 1;
     int running_ = -1;  // entry being resumed; its frame is destroyed only after it suspends
     bool needsCompact_ = false;

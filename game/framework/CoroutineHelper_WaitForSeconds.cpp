@@ -10,3 +10,7 @@ void CoroutineHelper_WaitForSeconds::Reset(float seconds) {
 bool CoroutineHelper_WaitForSeconds::keepWaiting() {
     return mWaitSecondsTime >= eng::Time::time() - mBeginTime;
 }
+
+float CoroutineHelper_WaitForSeconds::overdue() const {
+    return eng::Time::time() - mBeginTime - mWaitSecondsTime;
+}

@@ -10,4 +10,5 @@ class CoroutineHelper_WaitForSeconds : public eng::CustomYieldInstruction {
 
     void Reset(float seconds);
     bool keepWaiting() override;
+    float overdue() const override;
 };

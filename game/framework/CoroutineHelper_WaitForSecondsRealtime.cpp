@@ -10,3 +10,7 @@ void CoroutineHelper_WaitForSecondsRealtime::Reset(float seconds) {
 bool CoroutineHelper_WaitForSecondsRealtime::keepWaiting() {
     return mWaitSecondsTime >= eng::Time::unscaledTime() - mBeginTime;
 }
+
+float CoroutineHelper_WaitForSecondsRealtime::overdue() const {
+    return eng::Time::unscaledTime() - mBeginTime - mWaitSecondsTime;
+}

@@ -10,4 +10,5 @@ class CoroutineHelper_WaitForSecondsRealtime : public eng::CustomYieldInstructio
 
     void Reset(float seconds);
     bool keepWaiting() override;
+    float overdue() const override;
 };

@@ -46,7 +46,7 @@ struct CountingYield : CustomYieldInstruction {
 };
 
 class CoroutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Runner* runner = GameObject::create("runner")->addComponent<Runner>();
     void frames(int n) { engine.run(n, 1 / 60.f); }
@@ -65,6 +65,18 @@ TEST_F(CoroutineTest, GameTimeWaitStopsAtTimeScaleZeroRealTimeDoesNot) {
     EXPECT_EQ(runner->log.size(), 1u) << "2.83 s of game time is not 3";
     frames(15);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(CoroutineTest, DelaysEndingInOneFrameResumeInTheOrderTheyExpired) {
+    auto delay = [](Runner* r, float s, const char* tag) -> Coroutine {
+        co_await WaitForSeconds{s};
+        r->log.push_back(tag);
+    };
+    runner->startCoroutine(delay(runner, 1.0f, "long"));  // ends at t = 1.0
+    engine.run(3, 0.3f);
+    runner->startCoroutine(delay(runner, 0.05f, "short"));  // ends at t = 0.95
+    engine.step(0.3f);                                      // one frame passes both
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"short", "long"}));
 }
 
 TEST_F(CoroutineTest, ZeroDelayNeverRunsWithinTheStartingCall) {

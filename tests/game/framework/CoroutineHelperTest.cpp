@@ -47,6 +47,15 @@ TEST_F(CoroutineHelperTest, RealTimeDelaysRunWhileTheGameIsFrozenGameTimeDelaysW
     EXPECT_EQ(log, (std::vector<std::string>{"real", "game"}));
 }
 
+TEST_F(CoroutineHelperTest, DelaysEndingInOneFrameRunInTheOrderTheyExpired) {
+    CoroutineHelper::DelayInvoke(note("long"), 1.0f);  // ends at t = 1.0
+    engine.run(3, 0.3f);
+    CoroutineHelper::DelayInvoke(note("short"), 0.05f);       // ends at t = 0.95
+    CoroutineHelper::DelayInvoke(note("real"), 0.02f, true);  // ends 0.28 s before the frame does
+    engine.step(0.3f);
+    EXPECT_EQ(log, (std::vector<std::string>{"real", "short", "long"}));
+}
+
 TEST_F(CoroutineHelperTest, ZeroDelaysAndNextFrameCallsRunOnALaterFrameNeverWithinTheCall) {
     CoroutineHelper::DelayInvoke(note("zero"), 0.f);
     CoroutineHelper::DelayNextFrameInvoke(note("next"));
