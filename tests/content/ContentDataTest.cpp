@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,8 @@ class ContentDataTest : public ::testing::Test {
 
     fs::path dir_ =
         fs::temp_directory_path() /
-        ("qc_content_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("qc_content_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(::getpid()));
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,8 @@ class ContentValidatorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("qc_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qc_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::copy(QC_CONTENT_DIR, dir_, fs::copy_options::recursive);
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -27,7 +28,7 @@ class GameToolTest : public ::testing::Test {
     std::filesystem::path dir_ =
         std::filesystem::temp_directory_path() /
         ("qc_gametool_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(::getpid()));
 };
 
 struct CounterCase {
