@@ -29,7 +29,9 @@ void Application::quit() {
     if (Engine::exists()) Engine::get().requestQuit();
 }
 
-bool Application::isQuitting() { return Engine::exists() && Engine::get().quitRequested(); }
+bool Application::isQuitting() {
+    return Engine::exists() && Engine::get().quitRequested();
+}
 
 bool Application::openURL(std::string_view url) {
     std::string u(url);
@@ -58,17 +60,22 @@ void Application::vibrate() {
     QC_LOG_INFO("Vibrate (no vibration motor on the desktop)");
 }
 
-int Application::vibrationCount() { return state().vibrations; }
+int Application::vibrationCount() {
+    return state().vibrations;
+}
 
 const std::filesystem::path& Application::persistentDataPath() {
     if (state().dataPath.empty()) state().dataPath = defaultDataPath();
     return state().dataPath;
 }
 
-void Application::setPersistentDataPath(std::filesystem::path path) { state().dataPath = std::move(path); }
+void Application::setPersistentDataPath(std::filesystem::path path) {
+    state().dataPath = std::move(path);
+}
 
 std::filesystem::path Application::defaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quiverclash";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "quiverclash";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "quiverclash";
     return std::filesystem::current_path() / "quiverclash-data";
@@ -82,10 +89,20 @@ RuntimePlatform Application::platform() {
 #endif
 }
 
-NetworkReachability Application::internetReachability() { return state().reach; }
-void Application::setInternetReachability(NetworkReachability r) { state().reach = r; }
-bool Application::isPlaying() { return Engine::exists() && !Engine::get().quitRequested(); }
-void Application::setOpenUrlEnabled(bool enabled) { state().openUrlEnabled = enabled; }
-const std::string& Application::lastOpenedURL() { return state().lastUrl; }
+NetworkReachability Application::internetReachability() {
+    return state().reach;
+}
+void Application::setInternetReachability(NetworkReachability r) {
+    state().reach = r;
+}
+bool Application::isPlaying() {
+    return Engine::exists() && !Engine::get().quitRequested() && !Engine::get().tearingDown();
+}
+void Application::setOpenUrlEnabled(bool enabled) {
+    state().openUrlEnabled = enabled;
+}
+const std::string& Application::lastOpenedURL() {
+    return state().lastUrl;
+}
 
 }  // namespace eng

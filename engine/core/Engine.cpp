@@ -23,10 +23,13 @@ Engine::Engine() {
 
 Engine::~Engine() {
     tearingDown_ = true;
-    // Everything goes, persistent objects too, with their hooks, before the systems they use.
-    for (auto& o : objects_)
-        if (!o->transform_.parent()) queueDestroy(o.get());
-    flushDestroyQueue();
+    // Everything goes, persistent objects too, with their hooks, before the systems they use. A hook
+    // may still create an object; it goes in the next round.
+    for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+        for (auto& o : objects_)
+            if (!o->transform_.parent()) queueDestroy(o.get());
+        flushDestroyQueue();
+    }
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
     systems_.clear();
     systemIndex_.clear();
@@ -38,7 +41,9 @@ Engine& Engine::get() {
     return *gEngine;
 }
 
-bool Engine::exists() { return gEngine != nullptr; }
+bool Engine::exists() {
+    return gEngine != nullptr;
+}
 
 void Engine::addSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     EngineSystem* raw = system.get();
@@ -179,7 +184,9 @@ void Engine::refreshSubtree(GameObject& go) {
     for (size_t i = 0; i < kids.size(); ++i) refreshSubtree(kids[i]->gameObject());
 }
 
-void Engine::beginBuild() { ++buildDepth_; }
+void Engine::beginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::endBuild() {
     assert(buildDepth_ > 0);
@@ -282,7 +289,8 @@ void Engine::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 
 void Engine::destroyNow(GameObject* root) {
-    std::vector<GameObject*> batch;  // destruction is rare in a match (pools recycle), so a local list is fine
+    std::vector<GameObject*>
+        batch;  // destruction is rare in a match (pools recycle), so a local list is fine
     collectSubtree(*root, batch);
     for (GameObject* go : batch) {
         for (auto& c : go->components_) {
@@ -318,7 +326,9 @@ void Engine::registerScene(std::string name, std::function<void()> builder) {
     scenes_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+bool Engine::hasScene(const std::string& name) const {
+    return scenes_.count(name) > 0;
+}
 
 void Engine::requestSceneLoad(const std::string& name) {
     if (!hasScene(name)) {
@@ -352,7 +362,8 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 void Engine::broadcastApplicationPause(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->pendingDestroy_) b->onApplicationPause(paused);
+        if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->pendingDestroy_)
+            b->onApplicationPause(paused);
 }
 
 void Engine::broadcastApplicationQuit() {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -72,6 +72,7 @@ public:
     void broadcastApplicationPause(bool paused);
     void broadcastApplicationQuit();
     bool quitRequested() const { return quitRequested_; }
+    bool tearingDown() const { return tearingDown_; }
     void requestQuit() { quitRequested_ = true; }
 
     // Visits every live object (not pending destroy); used by finds and systems.
@@ -82,7 +83,7 @@ public:
     }
     size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     void addSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
@@ -101,7 +102,7 @@ private:
     static void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;      // creation order; null slots compacted at the flush
+    std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted at the flush
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> buildWake_;
     std::vector<Behaviour*> startBatch_;
@@ -130,7 +131,7 @@ private:
 
 // RAII form of beginBuild/endBuild.
 class BuildScope {
-public:
+  public:
     BuildScope() { Engine::get().beginBuild(); }
     ~BuildScope() { Engine::get().endBuild(); }
     BuildScope(const BuildScope&) = delete;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
 using namespace eng;
@@ -12,7 +13,7 @@ namespace {
 std::vector<std::string> gLog;
 
 class Probe : public Behaviour {
-public:
+  public:
     std::string id;
     explicit Probe(std::string name) : id(std::move(name)) {}
     void awake() override { gLog.push_back(id + ".awake"); }
@@ -24,7 +25,7 @@ public:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gLog.clear(); }
     Engine engine;
 };
@@ -56,7 +57,8 @@ TEST_F(LifecycleTest, SceneBuildWakesInCreationOrderAfterTheBuilderSetFields) {
         EXPECT_TRUE(gLog.empty()) << "nothing wakes while the scene is being built";
     });
     ASSERT_TRUE(engine.loadSceneNow("S"));
-    EXPECT_EQ(gLog, (std::vector<std::string>{"first.awake", "first.enable", "second.awake", "second.enable"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"first.awake", "first.enable", "second.awake", "second.enable"}));
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->seenAtAwake, 7);
     engine.step(0.016f);
@@ -172,4 +174,23 @@ TEST_F(LifecycleTest, SceneReloadKeepsPersistentObjectsAndRebuildsTheRest) {
                                               "level.enable"}));
     EXPECT_FALSE(engine.loadSceneNow("NoSuchScene"));
     EXPECT_NE(GameObject::find("level"), nullptr) << "an unknown scene changes nothing";
+}
+
+TEST(EngineTeardown, ObjectsMadeByHooksDuringTeardownAreDestroyedWithTheirHooksToo) {
+    struct Spawner : Behaviour {
+        void onDestroy() override {
+            gLog.push_back("spawner.destroy");
+            GameObject::create("late")->addComponent<Probe>("late");
+        }
+    };
+    gLog.clear();
+    {
+        Engine engine;
+        auto* go = GameObject::create("keeper");
+        go->addComponent<Spawner>();
+        GameObject::dontDestroyOnLoad(go);
+        EXPECT_TRUE(Application::isPlaying());
+    }
+    EXPECT_EQ(gLog, (std::vector<std::string>{"spawner.destroy", "late.awake", "late.enable", "late.disable",
+                                              "late.destroy"}));
 }
