@@ -92,10 +92,9 @@ VectorArt& VectorArt::fill(Color c) {
     return *this;
 }
 
-VectorArt& VectorArt::fillVertical(Color top, Color bottom, double y0, double y1) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    stop(p, 0, top);
-    stop(p, 1, bottom);
+VectorArt& VectorArt::fillGradient(cairo_pattern_t* p, Color from, Color to) {
+    stop(p, 0, from);
+    stop(p, 1, to);
     cairo_set_source(cr_, p);
     cairo_fill_preserve(cr_);
     painted_ = true;
@@ -103,15 +102,12 @@ VectorArt& VectorArt::fillVertical(Color top, Color bottom, double y0, double y1
     return *this;
 }
 
+VectorArt& VectorArt::fillVertical(Color top, Color bottom, double y0, double y1) {
+    return fillGradient(cairo_pattern_create_linear(0, y0, 0, y1), top, bottom);
+}
+
 VectorArt& VectorArt::fillRadial(Color inner, Color outer, double cx, double cy, double r) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    stop(p, 0, inner);
-    stop(p, 1, outer);
-    cairo_set_source(cr_, p);
-    cairo_fill_preserve(cr_);
-    painted_ = true;
-    cairo_pattern_destroy(p);
-    return *this;
+    return fillGradient(cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer);
 }
 
 VectorArt& VectorArt::outline(Color c, double width) {

@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
+typedef struct _cairo_pattern cairo_pattern_t;
+
 namespace eng {
 
 class VectorArt {
@@ -70,6 +72,8 @@ class VectorArt {
     static Color shade(Color c, float t);
 
   private:
+    // Fills the current path with a two-stop gradient and releases the pattern.
+    VectorArt& fillGradient(cairo_pattern_t* pattern, Color from, Color to);
     void startShape();  // clears the path when it was painted
 
     cairo_t* cr_;
