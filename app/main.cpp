@@ -14,6 +14,7 @@
 #include "content/ContentData.h"
 #include "content/ContentValidator.h"
 #include "content/sample/SampleScene.h"
+#include "content/services/ui/IdCardScene.h"
 #include "content/sound/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -50,6 +51,7 @@ void registerContent() {
     registerContentData();
     content::registerSounds();
     content::registerSampleScene();
+    content::registerIdCardScene();
 }
 
 // Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.
