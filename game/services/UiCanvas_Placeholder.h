@@ -23,7 +23,6 @@ class UiCanvas_Placeholder : public eng::Behaviour, public IClientEventListener 
     void Close();
 
     void awake() override;
-    void onEnable() override;
     void onDestroy() override;
     void OnClientEventHandler(ClientEventType type, ClientEventParams param) override;
 
@@ -34,7 +33,7 @@ class UiCanvas_Placeholder : public eng::Behaviour, public IClientEventListener 
     virtual void onClosed() {}
 
   private:
-    void hide();
+    void show();
 
     ClientEventType showOn_;
     std::optional<ClientEventType> hideOn_;
