@@ -34,6 +34,12 @@ void FirstIn::awake() {
     }
 
     Localization::Init();
+}
+
+void FirstIn::onEnable() {
+    // Sequences run only on an enabled component, so they start here, right after awake.
+    if (sequencesStarted_) return;
+    sequencesStarted_ = true;
     startCoroutine(loadGame());
     cor = startCoroutine(delayedBanner());
 }

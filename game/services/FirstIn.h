@@ -21,6 +21,7 @@ class FirstIn final : public eng::Behaviour, public IClientEventListener {
     eng::CoroutineHandle cor;
 
     void awake() override;
+    void onEnable() override;
     void onDestroy() override;
     void OnClientEventHandler(ClientEventType type, ClientEventParams param) override;
 
@@ -29,4 +30,5 @@ class FirstIn final : public eng::Behaviour, public IClientEventListener {
     eng::Coroutine delayedBanner();
 
     bool registered_ = false;
+    bool sequencesStarted_ = false;
 };
