@@ -66,11 +66,14 @@ void adPicture(VectorArt& a, double w, double h) {
     const Color rings[] = {P::red(), P::white(), P::red(), P::yellow()};
     for (int i = 0; i < 4; ++i)
         a.circle(cx, cy, r * (1.0 - i * 0.24)).fill(rings[i]).outline(P::outline(), 5);
-    a.moveTo(cx - r * 1.5, cy - r * 0.9).lineTo(cx, cy).outline(P::wood(), 10);
-    a.moveTo(cx - r * 1.62, cy - r * 1.12)
-        .lineTo(cx - r * 1.3, cy - r * 0.98)
-        .lineTo(cx - r * 1.45, cy - r * 0.66);
-    a.close().fill(P::red()).outline(P::outline(), 4);
+    // An arrow stuck in the gold, its feathers towards the top left.
+    const double tx = cx - r * 1.45, ty = cy - r * 0.85;
+    a.moveTo(tx, ty).lineTo(cx, cy).outline(P::wood(), r * 0.06);
+    for (double side : {-1.0, 1.0}) {
+        const double ox = side * r * 0.09, oy = -side * r * 0.15;
+        a.moveTo(tx, ty).lineTo(tx + ox, ty + oy).lineTo(tx + r * 0.3 + ox, ty + r * 0.18 + oy);
+        a.lineTo(tx + r * 0.3, ty + r * 0.18).close().fill(P::red()).outline(P::outline(), r * 0.02);
+    }
 }
 
 void toggleBack(VectorArt& a, double w, double h, Color c) {
