@@ -1,5 +1,6 @@
 #include "game/services/ToastMgr.h"
 
+#include "engine/core/FindObject.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Time.h"
 #include "engine/render/VectorArt.h"
@@ -29,6 +30,13 @@ eng::SpritePtr bannerSprite() {
 void ToastMgr::Show(std::string mess, std::function<void()> /*callBack*/) {
     eng::MainThreadDispatcher::enqueue(
         [mess = std::move(mess)]() mutable { Instance().display(std::move(mess)); });
+}
+
+ToastMgr* ToastMgr::Find() {
+    if (instance) return instance.get();
+    ToastMgr* found = eng::findObjectOfType<ToastMgr>(true);
+    if (found) instance = found;
+    return found;
 }
 
 bool ToastMgr::isShowing() const {

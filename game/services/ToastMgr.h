@@ -24,6 +24,8 @@ class ToastMgr final : public SingletonComponent<ToastMgr> {
 
     // Thread-safe. `callBack` is accepted for the callers' sake and never run.
     static void Show(std::string mess, std::function<void()> callBack = {});
+    // Main thread: the instance when one exists; never creates it.
+    static ToastMgr* Find();
 
     eng::Ref<eng::Text> toastText;
     eng::Ref<eng::GameObject> panel;
