@@ -17,7 +17,7 @@ class ToastMgr final : public SingletonComponent<ToastMgr> {
   public:
     // Real seconds a toast stays up (it also goes while the game stands at time scale 0), the last
     // of them fading out.
-    static constexpr float kShowSeconds = 2.0f;
+    static constexpr float kShowSeconds = 2.5f;
     static constexpr float kFadeSeconds = 0.25f;
     // Above every screen and placeholder canvas.
     static constexpr int kSortingOrder = 1000;

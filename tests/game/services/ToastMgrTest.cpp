@@ -49,14 +49,15 @@ TEST_F(ToastMgrTest, AToastFromAnotherThreadShowsOnTheMainThreadNextFrame) {
 TEST_F(ToastMgrTest, TheBannerHidesAfterItsRealTimeEvenWhileTheGameStandsStill) {
     engine.setTimeScale(0);
     ToastMgr::Show("暂时没有广告！");
-    engine.run(90, 0.02f);  // 1.8 s
+    const int almost = static_cast<int>(ToastMgr::kShowSeconds / 0.02f) - 5;
+    engine.run(almost, 0.02f);
     ToastMgr& toast = ToastMgr::Instance();
     EXPECT_TRUE(toast.isShowing());
 
     ToastMgr::Show("请连接网络！");  // starts the time again
-    engine.run(90, 0.02f);
+    engine.run(almost, 0.02f);
     EXPECT_TRUE(toast.isShowing());
-    engine.run(15, 0.02f);
+    engine.run(10, 0.02f);
     EXPECT_FALSE(toast.isShowing());
     EXPECT_TRUE(toast.gameObject().isPersistent());
 
