@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -16,14 +17,16 @@ eng::Texture2D ScreenshotShare::CombineTextures(const eng::Texture2D& base, cons
                                                 eng::Texture2D& tempVignetting) {
     tempVignetting = overlay;
     TextureScale::Bilinear(tempVignetting, base.width(), base.height());
-    eng::Texture2D result = base;
-    for (int y = 0; y < tempVignetting.height(); ++y)
-        for (int x = 0; x < tempVignetting.width(); ++x) {
-            const eng::Color o = tempVignetting.getPixel(x, y);
-            const eng::Color v = o * o.a;
-            const eng::Color b = base.getPixel(x, y) * (1 - o.a * o.a);
-            result.setPixel(x, y, {b.r + v.r, b.g + v.g, b.b + v.b, b.a + v.a});
-        }
+    std::vector<eng::Color> pixels = base.getPixels();
+    const std::vector<eng::Color> over = tempVignetting.getPixels();
+    for (size_t i = 0; i < pixels.size() && i < over.size(); ++i) {
+        const eng::Color o = over[i];
+        const eng::Color v = o * o.a;
+        const eng::Color b = pixels[i] * (1 - o.a * o.a);
+        pixels[i] = {b.r + v.r, b.g + v.g, b.b + v.b, b.a + v.a};
+    }
+    eng::Texture2D result(base.width(), base.height());
+    result.setPixels(pixels);
     result.apply();
     return result;
 }
