@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/services/StartupArt.h"
 #include "content/services/ui/AdPlaceholderCanvases.h"
 #include "content/services/ui/UiBuild.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/data/GameSetting.h"
 #include "game/services/FirstIn.h"
 
@@ -34,19 +36,22 @@ void buildStartupScene() {
     eng::GameObject* canvasObject = eng::GameObject::create("Canvas");
     canvasObject->addComponent<eng::Canvas>();
     eng::Transform& root = canvasObject->transform();
-    eng::RectTransform* title = ui::centred("Title", root, {0, 260}, {900, 200});
-    ui::label(title->gameObject(), "QuiverClash", 120, P::outline());
-    eng::RectTransform* loading = ui::centred("Loading", root, {0, -120}, {900, 80});
-    ui::label(loading->gameObject(), "加载中…", 48, P::outline());
+    auto* splash = ui::fill("Splash", root)->gameObject().addComponent<eng::Image>();
+    splash->setSprite(startupSplashSprite());
+    splash->setRaycastTarget(false);
+    eng::RectTransform* title = ui::element("Title", root, {0, 1}, {1, 1}, {0, -470}, {-220, 200});
+    ui::label(title->gameObject(), "QuiverClash", 110, P::white());
+    eng::RectTransform* loading = ui::element("Loading", root, {0, 0}, {1, 0}, {0, 300}, {-80, 80});
+    ui::label(loading->gameObject(), "加载中…", 48, P::white());
     // The health notice, shown while the first entry of the process waits.
     eng::RectTransform* tip = ui::element("ObjTip", root, {0, 0}, {1, 0}, {0, 160}, {-80, 160});
-    ui::label(tip->gameObject(), "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。", 36,
-              P::outline());
+    ui::label(tip->gameObject(), "抵制不良游戏，拒绝盗版游戏。\n注意自我保护，谨防受骗上当。", 40,
+              P::white());
 
     eng::GameObject* controller = eng::GameObject::create("FirstIn");
     controller->addComponent<FirstIn>()->ObjTip = &tip->gameObject();
 
-    // buildAdPlaceholderCanvases();
+    buildAdPlaceholderCanvases();
 }
 
 }  // namespace
