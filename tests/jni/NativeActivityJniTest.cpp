@@ -244,6 +244,15 @@ TEST_F(NativeActivityJniTest, TextsCrossBothWaysUnchangedAndArriveOnTheMainThrea
                                                 "b\xe4\xb8",
                                                 error));
     ASSERT_TRUE(runUntil([&] { return recorder->texts.size() == 5; }));
+    // A null text from the Java side arrives as the empty one, for the receiver to refuse.
+    env->CallStaticVoidMethod(
+        cls,
+        env->GetStaticMethodID(cls, NativeActivityJni::kDeliverMethod, NativeActivityJni::kDeliverSignature),
+        nullptr);
+    ASSERT_FALSE(env->ExceptionCheck());
+    engine.step(0.02f);
+    ASSERT_EQ(recorder->texts.size(), 6u);
+    EXPECT_EQ(recorder->texts[5], "");
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(recorder->texts[i], texts[i]) << i;
     EXPECT_EQ(recorder->texts[4],
               "a\xEF\xBF\xBD\xEF\xBF\xBD"
