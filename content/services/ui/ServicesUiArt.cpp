@@ -1,9 +1,7 @@
 #include "content/services/ui/ServicesUiArt.h"
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/Resources.h"
 #include "engine/render/VectorArt.h"
@@ -69,10 +67,16 @@ void adPicture(VectorArt& a, double w, double h) {
     // An arrow stuck in the gold, its feathers towards the top left.
     const double tx = cx - r * 1.45, ty = cy - r * 0.85;
     a.moveTo(tx, ty).lineTo(cx, cy).outline(P::wood(), r * 0.06);
+    // Two swept feathers on either side of the shaft's tail.
+    const double len = std::hypot(cx - tx, cy - ty);
+    const double dx = (cx - tx) / len, dy = (cy - ty) / len;
+    const double fl = r * 0.42, fw = r * 0.15;
     for (double side : {-1.0, 1.0}) {
-        const double ox = side * r * 0.09, oy = -side * r * 0.15;
-        a.moveTo(tx, ty).lineTo(tx + ox, ty + oy).lineTo(tx + r * 0.3 + ox, ty + r * 0.18 + oy);
-        a.lineTo(tx + r * 0.3, ty + r * 0.18).close().fill(P::red()).outline(P::outline(), r * 0.02);
+        const double nx = -dy * side * fw, ny = dx * side * fw;
+        a.moveTo(tx + dx * fl * 0.1, ty + dy * fl * 0.1).lineTo(tx + dx * fl, ty + dy * fl);
+        a.lineTo(tx + dx * fl * 0.6 + nx, ty + dy * fl * 0.6 + ny)
+            .lineTo(tx - dx * fl * 0.15 + nx, ty - dy * fl * 0.15 + ny);
+        a.close().fill(P::red()).outline(P::outline(), std::max(2.0, r * 0.02));
     }
 }
 
