@@ -169,13 +169,18 @@ void SDKManager::ShowReward(Callback success, Callback fail, AdCallbacks callbac
     backend().OnVideoResult = [callbacks = std::move(callbacks)](const AdParams& params) {
         callbacks.route(AdParams::AD_TYPE_VIDEO, "ShowReward", params);
     };
-    backend().OnRewardVideo = [success = std::move(success),
+    eng::Ref<SDKManager> self(this);
+    backend().OnRewardVideo = [self, success = std::move(success),
                                fail = std::move(fail)](const std::string& code) {
         if (code == "1")
             run(success);
         else if (code == "0")
             run(fail);
-        eng::Time::setTimeScale(1);
+        // Every outcome of the video that froze the game restarts it. The record stays in its slot,
+        // and the same message code also reports interstitial closes ("106"): those must not
+        // restart a game that stands still for another reason (the pause panel shows one).
+        if (!self || self->videoShowing_) eng::Time::setTimeScale(1);
+        if (self) self->videoShowing_ = false;
     };
     ShowReward();
 }
@@ -194,6 +199,7 @@ void SDKManager::ShowReward() {
     // Frozen before the request: a back-end that answers inside the call (no-ad builds, a failed
     // show) then leaves the game running again instead of frozen for good.
     eng::Time::setTimeScale(GameSetting::Instance().IsNoAd() ? 1.f : 0.f);
+    videoShowing_ = true;
     backend().ShowReward();
 }
 

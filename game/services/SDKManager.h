@@ -120,5 +120,6 @@ class SDKManager final : public eng::Behaviour, public IClientEventListener {
     void tickCountdown(float deltaTime);
 
     bool registered_ = false;
+    bool videoShowing_ = false;  // a rewarded video was requested and its outcome has not come
     static inline eng::Ref<SDKManager> _instance;
 };

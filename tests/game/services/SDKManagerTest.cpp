@@ -73,6 +73,24 @@ TEST_F(SDKManagerTest, TheGameStandsStillWhileAVideoShowsAndEveryOutcomeRestarts
     }
 }
 
+TEST_F(SDKManagerTest, ALaterInterstitialCloseDoesNotRestartAPausedGame) {
+    int success = 0;
+    sdk->ShowReward([&] { ++success; });
+    deliver(7, "1");
+    EXPECT_EQ(eng::Time::timeScale(), 1.f);
+    eng::Time::setTimeScale(0);  // the pause panel, which asks for an interstitial
+    sdk->ShowInters();
+    deliver(7, "106");
+    EXPECT_EQ(eng::Time::timeScale(), 0.f);
+    EXPECT_EQ(success, 1);
+
+    // Offline the video never froze the game, so its record leaves the time scale alone too.
+    eng::Application::setInternetReachability(eng::NetworkReachability::NotReachable);
+    sdk->ShowReward([&] { ++success; });
+    deliver(7, "106");
+    EXPECT_EQ(eng::Time::timeScale(), 0.f);
+}
+
 TEST_F(SDKManagerTest, AVideoThatCannotBeShownToastsAndNeverFreezes) {
     struct Case {
         eng::NetworkReachability network;
