@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -139,6 +140,33 @@ void JNICALL deliverToGame(JNIEnv* env, jclass, jstring message) {
                                            std::string(NativeActivity::kReceiverMethod), std::move(text));
 }
 
+jstring newString(JNIEnv* env, std::string_view utf8) {
+    const std::u16string utf16 = toUtf16(utf8);
+    return env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+}
+
+// Local references made inside one call, released when it returns, so a thread that stays attached
+// never piles them up.
+class LocalRefs {
+  public:
+    explicit LocalRefs(JNIEnv* env) : env_(env) {}
+    ~LocalRefs() {
+        for (jobject o : refs_)
+            if (o) env_->DeleteLocalRef(o);
+    }
+    LocalRefs(const LocalRefs&) = delete;
+    LocalRefs& operator=(const LocalRefs&) = delete;
+    template <class T>
+    T keep(T o) {
+        refs_.push_back(o);
+        return o;
+    }
+
+  private:
+    JNIEnv* env_;
+    std::vector<jobject> refs_;
+};
+
 // Detaches a thread this code attached when the thread ends.
 struct AttachedThread {
     JavaVM* vm = nullptr;
@@ -179,14 +207,16 @@ std::shared_ptr<NativeActivityJni> NativeActivityJni::create(JavaVM* vm, jobject
         e->DeleteLocalRef(cls);
         return nullptr;
     }
+    std::string missing;
     for (Query& q : self->queries_) {
         const std::string name(q.name);
         const char signature[] = {'(', ')', q.returnType, '\0'};
         q.id = e->GetMethodID(cls, name.c_str(), signature);
-        std::string missing;
-        if (!q.id && takeException(e, missing))
-            QC_LOG_WARN("The native activity has no {}: {}", name, missing);
+        std::string ignored;
+        if (!q.id && takeException(e, ignored)) missing += (missing.empty() ? "" : ", ") + name;
     }
+    // Those queries answer neutrally when asked; the activity serves everything else.
+    if (!missing.empty()) QC_LOG_WARN("The native activity lacks the queries {}", missing);
     e->DeleteLocalRef(cls);
     return self;
 }
@@ -274,4 +304,82 @@ bool NativeActivityJni::queryInt(std::string_view method, int32_t& out, std::str
     if (takeException(e, error)) return false;
     out = static_cast<int32_t>(value);
     return true;
+}
+
+bool NativeActivityJni::shareImage(const std::string& path, const std::string& text, const std::string& title,
+                                   std::string& error) {
+    JNIEnv* e = env(error);
+    if (!e) return false;
+    LocalRefs refs(e);
+    // Every step can raise (a missing class or member is a NoSuchMethodError); the first that does
+    // ends the share with its message.
+    const auto failed = [&](const char* step) {
+        if (!takeException(e, error)) error = std::string(step) + " failed";
+        return false;
+    };
+    constexpr const char* kIntentType = "Landroid/content/Intent;";
+    jclass intentClass = refs.keep(e->FindClass("android/content/Intent"));
+    if (!intentClass) return failed("android.content.Intent");
+    jclass uriClass = refs.keep(e->FindClass("android/net/Uri"));
+    if (!uriClass) return failed("android.net.Uri");
+    const auto constant = [&](const char* name) -> jstring {
+        jfieldID id = e->GetStaticFieldID(intentClass, name, "Ljava/lang/String;");
+        return id ? refs.keep(static_cast<jstring>(e->GetStaticObjectField(intentClass, id))) : nullptr;
+    };
+    jmethodID ctor = e->GetMethodID(intentClass, "<init>", "()V");
+    jmethodID setAction =
+        ctor ? e->GetMethodID(intentClass, "setAction", "(Ljava/lang/String;)Landroid/content/Intent;")
+             : nullptr;
+    jmethodID putParcelable =
+        setAction ? e->GetMethodID(intentClass, "putExtra",
+                                   "(Ljava/lang/String;Landroid/os/Parcelable;)Landroid/content/Intent;")
+                  : nullptr;
+    jmethodID putString =
+        putParcelable ? e->GetMethodID(intentClass, "putExtra",
+                                       "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;")
+                      : nullptr;
+    jmethodID setType =
+        putString ? e->GetMethodID(intentClass, "setType", "(Ljava/lang/String;)Landroid/content/Intent;")
+                  : nullptr;
+    jmethodID createChooser =
+        setType ? e->GetStaticMethodID(
+                      intentClass, "createChooser",
+                      "(Landroid/content/Intent;Ljava/lang/CharSequence;)Landroid/content/Intent;")
+                : nullptr;
+    jmethodID parse = createChooser
+                          ? e->GetStaticMethodID(uriClass, "parse", "(Ljava/lang/String;)Landroid/net/Uri;")
+                          : nullptr;
+    if (!parse) return failed("looking up the intent's members");
+    jclass activityClass = refs.keep(e->GetObjectClass(activity_));
+    const std::string startSignature = std::string("(") + kIntentType + ")V";
+    jmethodID startActivity = e->GetMethodID(activityClass, "startActivity", startSignature.c_str());
+    if (!startActivity) return failed("startActivity");
+
+    jstring actionSend = constant("ACTION_SEND");
+    jstring extraStream = actionSend ? constant("EXTRA_STREAM") : nullptr;
+    jstring extraText = extraStream ? constant("EXTRA_TEXT") : nullptr;
+    if (!extraText) return failed("the intent's constants");
+
+    jstring uriText = refs.keep(newString(e, "file://" + path));
+    jstring imageType = uriText ? refs.keep(newString(e, "image/png")) : nullptr;
+    jstring shareText = imageType ? refs.keep(newString(e, text)) : nullptr;
+    jstring chooserTitle = shareText ? refs.keep(newString(e, title)) : nullptr;
+    if (!chooserTitle) return failed("making the texts");
+
+    jobject intent = refs.keep(e->NewObject(intentClass, ctor));
+    if (!intent) return failed("new Intent");
+    refs.keep(e->CallObjectMethod(intent, setAction, actionSend));
+    if (e->ExceptionCheck()) return failed("setAction");
+    jobject uri = refs.keep(e->CallStaticObjectMethod(uriClass, parse, uriText));
+    if (e->ExceptionCheck() || !uri) return failed("Uri.parse");
+    refs.keep(e->CallObjectMethod(intent, putParcelable, extraStream, uri));
+    if (e->ExceptionCheck()) return failed("putExtra(EXTRA_STREAM)");
+    refs.keep(e->CallObjectMethod(intent, setType, imageType));
+    if (e->ExceptionCheck()) return failed("setType");
+    refs.keep(e->CallObjectMethod(intent, putString, extraText, shareText));
+    if (e->ExceptionCheck()) return failed("putExtra(EXTRA_TEXT)");
+    jobject chooser = refs.keep(e->CallStaticObjectMethod(intentClass, createChooser, intent, chooserTitle));
+    if (e->ExceptionCheck() || !chooser) return failed("createChooser");
+    e->CallVoidMethod(activity_, startActivity, chooser);
+    return !takeException(e, error);
 }

@@ -34,6 +34,12 @@ class NativeActivityJni final : public NativeActivity {
     bool queryBool(std::string_view method, bool& out, std::string& error) override;
     bool queryInt(std::string_view method, int32_t& out, std::string& error) override;
 
+    // Offers a picture file to the system share sheet: an ACTION_SEND intent of type "image/png"
+    // with the file's URI as its stream and `text` as its text, in a chooser titled `title`, started
+    // from the activity.
+    bool shareImage(const std::string& path, const std::string& text, const std::string& title,
+                    std::string& error);
+
     // Texts received through deliverToGame since the process started.
     static uint64_t deliveredCount();
 

@@ -7,7 +7,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/services/NativeActivity.h"
 #include "game/services/TextureScale.h"
+#if QC_WITH_JNI
+#include "game/services/NativeActivityJni.h"
+#endif
 
 std::filesystem::path ScreenshotShare::SharePath() {
     return eng::Application::persistentDataPath() / kFolder / kFileName;
@@ -63,7 +67,15 @@ bool ScreenshotShare::ShareScreenshot(const eng::Texture2D& picture, const eng::
         std::filesystem::remove(partial, ec);
         return abort(why);
     }
-    // Handing the file to the system share sheet needs the platform's activity; the desktop has none.
     QC_LOG_INFO("Shared screenshot written to {}", path.string());
+#if QC_WITH_JNI
+    // On a device the file goes on to the system share sheet; the desktop's activity (the channel
+    // simulator) has none, and nothing external opens there.
+    if (auto activity = std::dynamic_pointer_cast<NativeActivityJni>(NativeActivity::current())) {
+        std::string error;
+        if (!activity->shareImage(path.string(), std::string(kShareText), std::string(kChooserTitle), error))
+            return abort(error);
+    }
+#endif
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Sharing a screenshot with the frame picture laid over it. The composed picture is written as JPEG
-// under the persistent data folder ("Pictures/sharedScreenshot.jpg"), replacing the last one; on
-// the desktop nothing external opens, the file is written and its path logged. Any failure is one
-// error line ("ShareScreenshot aborded => ...") and nothing else.
+// under the persistent data folder ("Pictures/sharedScreenshot.jpg"), replacing the last one, and its
+// path logged; on a device whose activity is reached through JNI it is then offered to the system
+// share sheet, while on the desktop nothing external opens. Any failure is one error line
+// ("ShareScreenshot aborded => ...") and nothing else.
 #include <filesystem>
 #include <string_view>
 
@@ -23,6 +24,6 @@ class ScreenshotShare {
     static eng::Texture2D CombineTextures(const eng::Texture2D& base, const eng::Texture2D& overlay,
                                           eng::Texture2D& tempVignetting);
 
-    // True when the file was written.
+    // True when the file was written (and, on a device, handed to the share sheet).
     static bool ShareScreenshot(const eng::Texture2D& picture, const eng::Texture2D& vignetting);
 };

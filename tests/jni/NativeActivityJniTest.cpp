@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Texture2D.h"
 #include "game/services/NativeActivityJni.h"
 #include "game/services/SDKInterfaceAndroid.h"
+#include "game/services/ScreenshotShare.h"
 #include "game/services/U8SDKCallback.h"
 #include "game/services/U8SDKInterface.h"
 #include "support/LogCapture.h"
@@ -270,4 +276,61 @@ TEST_F(NativeActivityJniTest, AnObjectThatIsNoActivityIsRefused) {
     EXPECT_EQ(NativeActivityJni::create(javaVm(), nullptr, error), nullptr);
     env->DeleteLocalRef(plain);
     env->DeleteLocalRef(objectClass);
+}
+
+TEST_F(NativeActivityJniTest, AScreenshotShareOpensTheSystemShareSheetWithTheFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qc-jni-share-" + std::to_string(::getpid()));
+    const std::filesystem::path previous = eng::Application::persistentDataPath();
+    eng::Application::setPersistentDataPath(dir);
+    eng::Texture2D shot(16, 16), frame(4, 4);
+    LogCapture log;
+    EXPECT_TRUE(ScreenshotShare::ShareScreenshot(shot, frame));
+    const std::string file = ScreenshotShare::SharePath().string();
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+    jmethodID m = env->GetMethodID(cls, "started", "()[Ljava/lang/String;");
+    auto array = static_cast<jobjectArray>(env->CallObjectMethod(standIn, m));
+    ASSERT_EQ(env->GetArrayLength(array), 1);
+    auto intent = static_cast<jstring>(env->GetObjectArrayElement(array, 0));
+    const char* chars = env->GetStringUTFChars(intent, nullptr);
+    EXPECT_EQ(std::string(chars),
+              "android.intent.action.CHOOSER android.intent.extra.INTENT=[android.intent.action.SEND "
+              "type=image/png android.intent.extra.STREAM=[file://" +
+                  file + "] android.intent.extra.TEXT=[ShareText]] android.intent.extra.TITLE=[Share]");
+    env->ReleaseStringUTFChars(intent, chars);
+    env->DeleteLocalRef(intent);
+    env->DeleteLocalRef(array);
+    EXPECT_FALSE(log.contains("aborded"));
+    eng::Application::setPersistentDataPath(previous);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(NativeActivityJniTest, AShareTheActivityCannotStartEndsWithOneErrorLine) {
+    jclass bareClass = env->FindClass("com/quiverclash/standin/BareActivity");
+    ASSERT_NE(bareClass, nullptr);
+    jobject bare = env->NewObject(bareClass, env->GetMethodID(bareClass, "<init>", "()V"));
+    std::string error;
+    auto bareActivity = NativeActivityJni::create(javaVm(), bare, error);
+    ASSERT_NE(bareActivity, nullptr) << error;  // a missing query only fails when it is asked
+    NativeActivity::setCurrent(bareActivity);
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qc-jni-share-bare-" + std::to_string(::getpid()));
+    const std::filesystem::path previous = eng::Application::persistentDataPath();
+    eng::Application::setPersistentDataPath(dir);
+    LogCapture log;
+    EXPECT_FALSE(ScreenshotShare::ShareScreenshot(eng::Texture2D(8, 8), eng::Texture2D(2, 2)));
+    EXPECT_EQ(log.count("ShareScreenshot aborded => java.lang.NoSuchMethodError"), 1);
+    EXPECT_TRUE(log.contains("startActivity(Landroid/content/Intent;)V"));
+    EXPECT_FALSE(env->ExceptionCheck());
+    bool flag = true;
+    EXPECT_FALSE(bareActivity->queryBool(NativeActivity::kGetVideoFlag, flag, error));
+
+    eng::Application::setPersistentDataPath(previous);
+    std::filesystem::remove_all(dir);
+    NativeActivity::setCurrent(nullptr);
+    bareActivity.reset();
+    env->DeleteLocalRef(bare);
+    env->DeleteLocalRef(bareClass);
 }

@@ -33,6 +33,7 @@ public final class StandInActivity {
     public volatile int channelValue = 7;
 
     private final List<String> received = new ArrayList<>();
+    private final List<String> started = new ArrayList<>();
     private final Map<String, String> archives = new HashMap<>();
     private int orders = 0;
     private final ExecutorService sdkThread = Executors.newSingleThreadExecutor(r -> {
@@ -86,6 +87,15 @@ public final class StandInActivity {
     /** What the game sent, as "code:msg", oldest first. */
     public synchronized String[] received() {
         return received.toArray(new String[0]);
+    }
+
+    /** Activity.startActivity: the intents started, as text, oldest first. */
+    public synchronized void startActivity(android.content.Intent intent) {
+        started.add(String.valueOf(intent));
+    }
+
+    public synchronized String[] started() {
+        return started.toArray(new String[0]);
     }
 
     public boolean getVideoFlag() { return videoFlag; }
