@@ -4,6 +4,7 @@
 
 #include "content/services/ui/ServicesUiArt.h"
 #include "content/services/ui/UiBuild.h"
+#include "engine/core/FindObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Button.h"
@@ -171,12 +172,14 @@ void buildSetting() {
 void buildAdPlaceholderCanvases() {
     registerServicesUiArt();
     // The components wake when the build closes, once their close buttons exist.
+    // A later entry of the start-up scene finds the first entry's canvases still there; a second set
+    // would answer every ad event twice.
     BuildScope scope;
-    buildBanner();
-    buildBigNative();
-    buildInters();
-    buildRewardVideo();
-    buildSetting();
+    if (!findObjectOfType<UiCanvas_Banner>(true)) buildBanner();
+    if (!findObjectOfType<UiCanvas_BigNative>(true)) buildBigNative();
+    if (!findObjectOfType<UiCanvas_Inters>(true)) buildInters();
+    if (!findObjectOfType<UiCanvas_RewardVideo>(true)) buildRewardVideo();
+    if (!findObjectOfType<UiCanvas_Setting>(true)) buildSetting();
 }
 
 void buildToastBanner() {

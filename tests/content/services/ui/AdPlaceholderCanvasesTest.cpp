@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/services/ui/AdPlaceholderCanvases.h"
 #include "engine/core/Application.h"
@@ -83,6 +84,23 @@ TEST_F(AdPlaceholderCanvasesTest, FiveHiddenPersistentCanvasesWithTheirCloseButt
     EXPECT_TRUE(setting->BtnToggleSound && setting->BtnToggleVertial && setting->ObjSoundSign &&
                 setting->ObjVertialSign);
     EXPECT_TRUE(ToastMgr::HasInstance());
+}
+
+TEST_F(AdPlaceholderCanvasesTest, AnotherEntryOfTheStartupSceneKeepsOneSet) {
+    GameTool::IsFirstIntoGame = false;
+    engine.registerScene("FirstIn again", [] {
+        content::buildAdPlaceholderCanvases();
+        content::buildToastBanner();
+    });
+    engine.loadSceneNow("FirstIn again");
+    engine.step(0.02f);
+    std::vector<UiCanvas_Placeholder*> all;
+    engine.forEachObject([&](GameObject& go) { go.getComponents(all); });
+    EXPECT_EQ(all.size(), 5u);
+    int paid = 0;
+    SDKManager::Instance().ShowReward([&] { ++paid; });
+    canvas(content::kRewardVideoCanvas)->BtnClose->click();
+    EXPECT_EQ(paid, 1);
 }
 
 TEST_F(AdPlaceholderCanvasesTest, TheRewardCanvasDrawsOverTheGameAndItsOrangeButtonPaysOnce) {
