@@ -104,7 +104,7 @@ TEST_F(AdPlaceholderCanvasesTest, AnotherEntryOfTheStartupSceneKeepsOneSet) {
 }
 
 TEST_F(AdPlaceholderCanvasesTest, TheRewardCanvasDrawsOverTheGameAndItsOrangeButtonPaysOnce) {
-    if (!renderer.openOffscreen(540, 960, true)) GTEST_SKIP() << "no offscreen renderer here";
+    if (!renderer.openOffscreen(540, 960)) GTEST_SKIP() << "no offscreen renderer here";
     int paid = 0;
     SDKManager::Instance().ShowReward([&] { ++paid; });
     UiCanvas_Placeholder* reward = canvas(content::kRewardVideoCanvas);
@@ -127,7 +127,7 @@ TEST_F(AdPlaceholderCanvasesTest, TheRewardCanvasDrawsOverTheGameAndItsOrangeBut
 }
 
 TEST_F(AdPlaceholderCanvasesTest, TheBannerLeavesTheScreenAboveItFree) {
-    if (!renderer.openOffscreen(540, 960, true)) GTEST_SKIP() << "no offscreen renderer here";
+    if (!renderer.openOffscreen(540, 960)) GTEST_SKIP() << "no offscreen renderer here";
     SDKManager::Instance().ShowBanner();
     UiCanvas_Placeholder* banner = canvas(content::kBannerCanvas);
     ASSERT_TRUE(banner->isShown());
