@@ -15,6 +15,7 @@
 #include "game/data/Version.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/TimerTool.h"
+#include "game/services/ScreenshotShare.h"
 #include "game/services/ToastMgr.h"
 #include "game/services/U8SDKCallback.h"
 #include "game/services/U8SDKInterface.h"
@@ -361,6 +362,14 @@ void SDKManager::GetBlockedWords(const std::string& str, BlockedWordsCallback ca
 
 int32_t SDKManager::RequestChannelValue() {
     return backend().requestChannelValue();
+}
+
+bool SDKManager::ShareScreenshot(const eng::Texture2D& picture) {
+    return ScreenshotShare::ShareScreenshot(picture, img_vignetting);
+}
+
+eng::Texture2D SDKManager::CombineTextures(const eng::Texture2D& base, const eng::Texture2D& overlay) {
+    return ScreenshotShare::CombineTextures(base, overlay, tempVignetting);
 }
 
 bool SDKManager::getCustomSwitch() {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
 #include "game/framework/IClientEventListener.h"
 #include "game/services/AdParams.h"
 
@@ -48,7 +49,9 @@ class SDKManager final : public eng::Behaviour, public IClientEventListener {
     static inline float mShowBannerOffestTime = 0;
     static inline float mShowIntersOffestTime = 0;
 
-    float totalTime = 0;  // scaled seconds towards the next countdown step
+    float totalTime = 0;            // scaled seconds towards the next countdown step
+    eng::Texture2D img_vignetting;  // the frame laid over a shared screenshot
+    eng::Texture2D tempVignetting;  // its copy at the last screenshot's size
 
     // Creates the persistent "SDKManager" object and the native receiver on first use.
     static SDKManager& Instance();
@@ -104,6 +107,9 @@ class SDKManager final : public eng::Behaviour, public IClientEventListener {
     // An empty text is checked as "default".
     void GetBlockedWords(const std::string& str, BlockedWordsCallback callback);
     int32_t RequestChannelValue();
+    // The screenshot with the frame picture over it, written under the data folder and shared.
+    bool ShareScreenshot(const eng::Texture2D& picture);
+    eng::Texture2D CombineTextures(const eng::Texture2D& base, const eng::Texture2D& overlay);
     bool getCustomSwitch();
 
     // The application came back to the foreground.
