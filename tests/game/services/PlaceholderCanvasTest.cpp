@@ -147,6 +147,27 @@ TEST_F(PlaceholderCanvasTest, TwoVideoRequestsShowTheRewardCanvasOnceAndOneClose
     EXPECT_EQ(paid, 1);
 }
 
+TEST_F(PlaceholderCanvasTest, ARewardCanvasTakenByASceneLoadEndsTheVideoUnwatched) {
+    GameTool::IsFirstIntoGame = false;
+    auto* canvas = build<UiCanvas_RewardVideo>("RewardVideo");
+    int paid = 0, failed = 0;
+    SDKManager::Instance().ShowReward([&] { ++paid; }, [&] { ++failed; });
+    ASSERT_TRUE(canvas->isShown());
+    ASSERT_EQ(eng::Time::timeScale(), 0.f);
+    engine.registerScene("Next", [] {});
+    engine.loadSceneNow("Next");
+    engine.step(0.02f);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(eng::Time::timeScale(), 1.f);
+
+    // A hidden one goes quietly.
+    auto* hidden = build<UiCanvas_RewardVideo>("RewardVideo");
+    eng::GameObject::destroy(&hidden->gameObject());
+    engine.step(0.02f);
+    EXPECT_EQ(failed, 1);
+}
+
 TEST_F(PlaceholderCanvasTest, TheSettingsCanvasUsesItsOwnButtons) {
     UiCanvas_Setting* setting = nullptr;
     {
