@@ -105,12 +105,6 @@ bool SDKManager::IsOnline() {
            r == eng::NetworkReachability::ReachableViaCarrierDataNetwork;
 }
 
-std::string SDKManager::CountdownText(int seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
-
 void SDKManager::ShowBanner(const std::string& msg, Callback onAdClicked, Callback OnAdClosed) {
     backend().OnBannerResult = [onAdClicked = std::move(onAdClicked),
                                 OnAdClosed = std::move(OnAdClosed)](const AdParams& params) {
@@ -429,7 +423,8 @@ void SDKManager::tickCountdown(float deltaTime) {
     totalTime += deltaTime;
     if (totalTime < 1.0f) return;
     GameTool::ADTime -= 1;
-    // Short enough for the text's inline buffer: the once-a-second step allocates nothing.
+    // "{0:d2}:{1:d2}", whole minutes and remaining seconds; short enough for the text's inline
+    // buffer, so the once-a-second step allocates nothing.
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", GameTool::ADTime / 60, GameTool::ADTime % 60);
     const std::array<ClientEventParam, 1> param{std::string(text)};

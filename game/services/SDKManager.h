@@ -59,8 +59,6 @@ class SDKManager final : public eng::Behaviour, public IClientEventListener {
     static void SetAdTimeOffest();
     // Wi-Fi/LAN or mobile data; nothing else counts as online.
     static bool IsOnline();
-    // "{0:d2}:{1:d2}": whole minutes and remaining seconds, each at least two digits.
-    static std::string CountdownText(int seconds);
 
     void ShowBanner(const std::string& msg = "0", Callback onAdClicked = {}, Callback OnAdClosed = {});
     void HidenBanner();
