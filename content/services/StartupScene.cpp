@@ -52,6 +52,7 @@ void buildStartupScene() {
     controller->addComponent<FirstIn>()->ObjTip = &tip->gameObject();
 
     buildAdPlaceholderCanvases();
+    buildToastBanner();
 }
 
 }  // namespace
