@@ -105,6 +105,8 @@ TEST_F(U8SDKCallbackTest, MalformedMessagesAreDroppedCountedAndLoggedOnce) {
     const std::vector<Case> cases = {
         {"over 64 KiB", R"({"type":8,"msg":")" + std::string(64 * 1024, 'a') + R"("})"},
         {"not JSON", "type=7&msg=1"},
+        {"deeply nested", R"({"type":7,"msg":)" + std::string(30000, '[') + std::string(30000, ']') + "}"},
+        {"invalid UTF-8", "{\"type\":8,\"msg\":\"\xff\xfe\"}"},
         {"truncated JSON", R"({"type":7,"msg":"1")"},
         {"a JSON array", R"([7,"1"])"},
         {"a JSON text", R"("hello")"},
