@@ -70,8 +70,15 @@ startup-gameplay)
     "$program" --headless --frames 100 --fixed-dt 0.016667 --data-dir "$work/data-early" >"$out" 2>&1 \
         || fail "the short run exited with $?"
     grep -q "Loading scene 'GamePlay'" "$out" && fail "GamePlay was loaded before the first entry's 2 s wait"
+    # A refused login is only logged; the game still loads.
+    "$program" --headless --frames 150 --fixed-dt 0.016667 --backend sim --sim-login fail --sim-network offline \
+        --data-dir "$work/data-refused" >"$out" 2>&1 || fail "the refused-login run exited with $?"
+    grep -q "登录失败！" "$out" || fail "the refused login was not logged"
+    grep -q "Loading scene 'GamePlay'" "$out" || fail "a refused login kept the game scene from loading"
     "$program" --headless --frames 1 --backend nosuch >"$out" 2>&1 && fail "an unknown back-end was accepted"
     grep -q -- "--backend" "$out" || fail "no message about --backend"
+    "$program" --headless --frames 1 --backend sim --sim-video 2 >"$out" 2>&1 && fail "a bad --sim-video was accepted"
+    grep -q -- "--sim-video" "$out" || fail "no message about --sim-video"
     ;;
 window-xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
