@@ -36,6 +36,13 @@ std::string usage(const char* program) {
            "  --data-dir DIR       folder for saved data (default: the user's data folder)\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --fullscreen         fill the screen\n"
+           "  --backend NAME       channel back-end: test (placeholder ads, default), sim (the Android\n"
+           "                       bridge over the desktop channel simulator), noad or ios\n"
+           "  --sim-ads on|off     simulator: whether ads are available (default on)\n"
+           "  --sim-network KIND   simulator: wifi, mobile or offline (default wifi)\n"
+           "  --sim-video 1|0      simulator: a video is watched to the end (1) or closed early (0)\n"
+           "  --sim-video-seconds S  simulator: real seconds a video plays (default 1)\n"
+           "  --sim-login ok|fail  simulator: the login result (default ok)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
            "  --help               show this text\n";
 }
@@ -122,6 +129,45 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 error = "--window needs WIDTHxHEIGHT in pixels (like 540x960), not '" + std::string(v) + "'";
                 return false;
             }
+        } else if (arg == "--backend") {
+            if (!takeValue(v)) return false;
+            if (v != "test" && v != "sim" && v != "noad" && v != "ios") {
+                error = "--backend needs test, sim, noad or ios, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.backend = std::string(v);
+        } else if (arg == "--sim-ads" || arg == "--sim-login") {
+            if (!takeValue(v)) return false;
+            std::string_view yes = arg == "--sim-ads" ? "on" : "ok";
+            std::string_view no = arg == "--sim-ads" ? "off" : "fail";
+            if (v != yes && v != no) {
+                error = std::string(arg) + " needs " + std::string(yes) + " or " + std::string(no) +
+                        ", not '" + std::string(v) + "'";
+                return false;
+            }
+            (arg == "--sim-ads" ? out.simAds : out.simLogin) = v == yes;
+        } else if (arg == "--sim-network") {
+            if (!takeValue(v)) return false;
+            if (v != "wifi" && v != "mobile" && v != "offline") {
+                error = "--sim-network needs wifi, mobile or offline, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.simNetwork = std::string(v);
+        } else if (arg == "--sim-video") {
+            if (!takeValue(v)) return false;
+            if (v != "1" && v != "0") {
+                error = "--sim-video needs 1 or 0, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.simVideo = std::string(v);
+        } else if (arg == "--sim-video-seconds") {
+            if (!takeValue(v)) return false;
+            float s = 0;
+            if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 60) {
+                error = "--sim-video-seconds needs seconds in [0, 60], not '" + std::string(v) + "'";
+                return false;
+            }
+            out.simVideoSeconds = s;
         } else {
             error = "unknown option '" + std::string(argv[i]) + "'";
             return false;

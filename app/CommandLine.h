@@ -17,6 +17,15 @@ struct Options {
     std::filesystem::path dataDir;  // empty: the user's data folder
     int windowWidth = 540, windowHeight = 960;
     bool fullscreen = false;
+    // The channel back-end: "test" (placeholder ad canvases), "sim" (the Android bridge over the
+    // desktop channel simulator), "noad" or "ios".
+    std::string backend = "test";
+    // The simulator's answers (with --backend sim).
+    bool simAds = true;
+    std::string simNetwork = "wifi";  // wifi, mobile or offline
+    std::string simVideo = "1";       // the video outcome: 1 watched, 0 closed early
+    float simVideoSeconds = 1.0f;
+    bool simLogin = true;
     bool validateContent = false;
     bool help = false;
 };

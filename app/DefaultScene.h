@@ -2,7 +2,7 @@
 
 namespace app {
 
-// The scene the program opens without --scene.
-inline constexpr const char* kDefaultScene = "sample";
+// The scene the program opens without --scene: the start-up scene, which goes on to "GamePlay".
+inline constexpr const char* kDefaultScene = "FirstIn";
 
 }  // namespace app

@@ -11,9 +11,13 @@
 #include "app/CommandLine.h"
 #include "app/DefaultScene.h"
 #include "app/PlatformEvents.h"
+#include "app/ServiceBackend.h"
 #include "content/ContentData.h"
 #include "content/ContentValidator.h"
 #include "content/sample/SampleScene.h"
+#include "content/services/PlaceholderGamePlay.h"
+#include "content/services/StartupScene.h"
+#include "content/services/ui/IdCardScene.h"
 #include "content/sound/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -50,6 +54,10 @@ void registerContent() {
     registerContentData();
     content::registerSounds();
     content::registerSampleScene();
+    content::registerIdCardScene();
+    content::registerStartupScene();
+    // Until the match lands: a stand-in for the start-up scene to go on to.
+    content::registerPlaceholderGamePlay();
 }
 
 // Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.
@@ -96,6 +104,7 @@ int run(const app::Options& opt) {
         eng::AudioSystem::useSdlBackend();
     eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
     registerContent();
+    app::chooseServiceBackend(opt);
 
     eng::Renderer& renderer = engine.system<eng::Renderer>();
     bool windowed = false;

@@ -11,6 +11,7 @@ QC_PACKAGES=(
   fonts-wqy-microhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  openjdk-17-jdk-headless
 )
 
 qc_install_deps() {

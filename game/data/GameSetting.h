@@ -1,7 +1,7 @@
 #pragma once
 // The channel the scene was set up for. The scene sets appChannelType; it starts as the channel of
-// the build.
-#include "engine/core/Behaviour.h"
+// the build. One per scene: reached through Instance(), a second one removes itself when it wakes.
+#include "game/framework/SingletonComponent.h"
 
 enum class ChannelType : int {
     XiaoMi = 0,
@@ -15,8 +15,10 @@ enum class ChannelType : int {
     NoAd = 8
 };
 
-class GameSetting : public eng::Behaviour {
+class GameSetting : public SingletonComponent<GameSetting> {
   public:
+    void awake() override { CheckInstance(); }
+
     ChannelType appChannelType = channelOfBuild();
 
     // The channel type matching the build's flags (XiaoMi for builds without a channel of their own).

@@ -44,7 +44,7 @@ unknown-scene)
     ;;
 signal-saves)
     # Without --frames the run goes on until a signal stops it; it must save and exit cleanly.
-    "$program" --headless --data-dir "$work/data" >"$out" 2>&1 &
+    "$program" --headless --scene sample --data-dir "$work/data" >"$out" 2>&1 &
     pid=$!
     for _ in $(seq 1 300); do grep -q "Loading scene" "$out" && break; sleep 0.1; done
     sleep 0.5
@@ -55,8 +55,30 @@ signal-saves)
     grep -q "Stopping on signal" "$out" || fail "the signal was not handled"
     grep -q "opened 1 times" "$out" || fail "the first run did not count itself"
     # The count was only in memory until the exit saved it; the next run must see it.
-    "$program" --headless --frames 1 --data-dir "$work/data" >"$out" 2>&1 || fail "the second run failed"
+    "$program" --headless --frames 1 --scene sample --data-dir "$work/data" >"$out" 2>&1 || fail "the second run failed"
     grep -q "opened 2 times" "$out" || fail "the store was not saved when the signal arrived"
+    ;;
+startup-gameplay)
+    # Without --scene the program opens the start-up scene, which goes on to the game scene after the
+    # first entry's 2 s; each back-end gets there.
+    for backend in test sim noad ios; do
+        "$program" --headless --frames 150 --fixed-dt 0.016667 --backend "$backend" --data-dir "$work/data-$backend" \
+            >"$out" 2>&1 || fail "the $backend run exited with $?"
+        grep -q "Loading scene 'FirstIn'" "$out" || fail "$backend: the start-up scene was not the default"
+        grep -q "Loading scene 'GamePlay'" "$out" || fail "$backend: the start-up scene did not go on to GamePlay"
+    done
+    "$program" --headless --frames 100 --fixed-dt 0.016667 --data-dir "$work/data-early" >"$out" 2>&1 \
+        || fail "the short run exited with $?"
+    grep -q "Loading scene 'GamePlay'" "$out" && fail "GamePlay was loaded before the first entry's 2 s wait"
+    # A refused login is only logged; the game still loads.
+    "$program" --headless --frames 150 --fixed-dt 0.016667 --backend sim --sim-login fail --sim-network offline \
+        --data-dir "$work/data-refused" >"$out" 2>&1 || fail "the refused-login run exited with $?"
+    grep -q "登录失败！" "$out" || fail "the refused login was not logged"
+    grep -q "Loading scene 'GamePlay'" "$out" || fail "a refused login kept the game scene from loading"
+    "$program" --headless --frames 1 --backend nosuch >"$out" 2>&1 && fail "an unknown back-end was accepted"
+    grep -q -- "--backend" "$out" || fail "no message about --backend"
+    "$program" --headless --frames 1 --backend sim --sim-video 2 >"$out" 2>&1 && fail "a bad --sim-video was accepted"
+    grep -q -- "--sim-video" "$out" || fail "no message about --sim-video"
     ;;
 window-xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }

@@ -1,0 +1,35 @@
+#include "app/ServiceBackend.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "game/services/ChannelSimulator.h"
+#include "game/services/NativeActivity.h"
+#include "game/services/U8SDKInterface.h"
+
+namespace app {
+
+void chooseServiceBackend(const Options& opt) {
+    using Backend = U8SDKInterface::Backend;
+    if (opt.backend == "sim") {
+        ChannelSimulator::Settings s;
+        s.adsAvailable = opt.simAds;
+        s.network = opt.simNetwork == "offline"  ? eng::NetworkReachability::NotReachable
+                    : opt.simNetwork == "mobile" ? eng::NetworkReachability::ReachableViaCarrierDataNetwork
+                                                 : eng::NetworkReachability::ReachableViaLocalAreaNetwork;
+        s.videoOutcome = opt.simVideo;
+        s.videoSeconds = opt.simVideoSeconds;
+        s.loginSucceeds = opt.simLogin;
+        NativeActivity::setCurrent(std::make_shared<ChannelSimulator>(std::move(s)));
+        U8SDKInterface::UseBackend(Backend::Android);
+    } else if (opt.backend == "noad") {
+        U8SDKInterface::UseBackend(Backend::NoAd);
+    } else if (opt.backend == "ios") {
+        U8SDKInterface::UseBackend(Backend::Ios);
+    } else {
+        U8SDKInterface::UseBackend(Backend::Test);
+    }
+    QC_LOG_INFO("Channel back-end: {}", opt.backend);
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+// The start-up scene's service overlays: the five placeholder canvases of the test back-end (banner,
+// big native, interstitial, rewarded video, settings), built hidden, and the toast banner. Both
+// survive later scene loads.
+#include <string_view>
+
+namespace content {
+
+inline constexpr std::string_view kBannerCanvas = "UiCanvas_Banner";
+inline constexpr std::string_view kBigNativeCanvas = "UiCanvas_BigNative";
+inline constexpr std::string_view kIntersCanvas = "UiCanvas_Inters";
+inline constexpr std::string_view kRewardVideoCanvas = "UiCanvas_RewardVideo";
+inline constexpr std::string_view kSettingCanvas = "UiCanvas_Setting";
+// Above the game's screens, below the toast.
+inline constexpr int kPlaceholderSortingOrder = 500;
+
+void buildAdPlaceholderCanvases();
+void buildToastBanner();
+
+}  // namespace content
