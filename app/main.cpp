@@ -38,6 +38,8 @@ void installSignalHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal sends SIGHUP: the player's progress is saved as on any other stop.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool hasDisplay() {

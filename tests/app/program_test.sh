@@ -43,20 +43,25 @@ unknown-scene)
     grep -q "NoSuchScene" "$out" || fail "no message naming the scene"
     ;;
 signal-saves)
-    # Without --frames the run goes on until a signal stops it; it must save and exit cleanly.
-    "$program" --headless --data-dir "$work/data" >"$out" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 300); do grep -q "Loading scene" "$out" && break; sleep 0.1; done
-    sleep 0.5
-    kill -TERM "$pid"
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
-    grep -q "Stopping on signal" "$out" || fail "the signal was not handled"
-    grep -q "opened 1 times" "$out" || fail "the first run did not count itself"
-    # The count was only in memory until the exit saved it; the next run must see it.
-    "$program" --headless --frames 1 --data-dir "$work/data" >"$out" 2>&1 || fail "the second run failed"
-    grep -q "opened 2 times" "$out" || fail "the store was not saved when the signal arrived"
+    # Without --frames the run goes on until a signal stops it; it must save and exit cleanly. A
+    # closed terminal (SIGHUP) counts as much as a stop request (SIGTERM) or Ctrl-C (SIGINT).
+    runs=0
+    for signal in TERM HUP INT; do
+        "$program" --headless --data-dir "$work/data" >"$out" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 300); do grep -q "Loading scene" "$out" && break; sleep 0.1; done
+        sleep 0.5
+        kill -"$signal" "$pid"
+        wait "$pid"
+        status=$?
+        runs=$((runs + 1))
+        [ "$status" -eq 0 ] || fail "SIG$signal ended the program with status $status"
+        grep -q "Stopping on signal" "$out" || fail "SIG$signal was not handled"
+        grep -q "opened $runs times" "$out" || fail "run $runs (stopped by SIG$signal) did not count itself"
+    done
+    # Each count was only in memory until the exit saved it; the next run must see them all.
+    "$program" --headless --frames 1 --data-dir "$work/data" >"$out" 2>&1 || fail "the last run failed"
+    grep -q "opened $((runs + 1)) times" "$out" || fail "the store was not saved each time a signal arrived"
     ;;
 window-xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
