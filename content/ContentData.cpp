@@ -39,18 +39,22 @@ bool readDataFile(const std::filesystem::path& file, std::string& text, std::str
         if (why) *why = std::move(reason);
         return false;
     };
-    // Opened without blocking and checked on the open descriptor, so what is read is what was checked.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failed(errno == ENOENT ? "missing" : std::string("unreadable: ") + std::strerror(errno));
+    const auto kind = [](const struct ::stat& info) -> const char* {
+        if (S_ISREG(info.st_mode)) return nullptr;
+        return S_ISDIR(info.st_mode) ? "a directory, not a file" : "not a regular file";
+    };
     struct ::stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return failed(errno == ENOENT ? "missing" : std::string("unreadable: ") + std::strerror(errno));
+    if (const char* wrong = kind(info)) return failed(wrong);
+    // Without blocking, and checked again on the descriptor, in case the path changed in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(std::string("unreadable: ") + std::strerror(errno));
     std::string reason;
     if (::fstat(fd, &info) != 0)
         reason = std::string("unreadable: ") + std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        reason = "a directory, not a file";
-    else if (!S_ISREG(info.st_mode))
-        reason = "not a regular file";
+    else if (const char* wrong = kind(info))
+        reason = wrong;
     std::string content;
     if (reason.empty()) {
         content.reserve(static_cast<size_t>(info.st_size));

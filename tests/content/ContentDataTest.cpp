@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataHolder.h"
 #include "game/data/EnemyRoster.h"
+#include "support/FifoWatch.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,9 @@ TEST_F(ContentDataTest, OnlyRegularFilesAreRegistered) {
     for (const ContentDataFile& entry : contentDataFiles()) required += entry.optional ? 0 : 1;
 
     LogCapture log;
+    FifoWatch watch(dir_ / "Missions.json");
     EXPECT_EQ(registerContentData(dir_), required - 2 + (fs::exists(dir_ / "Localization.csv") ? 1 : 0));
+    EXPECT_FALSE(watch.opened());
     EXPECT_FALSE(eng::Resources::loadText("Data/Enemies"));
     EXPECT_FALSE(eng::Resources::loadText("Data/Missions"));
     EXPECT_TRUE(eng::Resources::loadText("Data/Init/HeroData"));

@@ -1,19 +1,16 @@
 #include <SDL_ttf.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/LabelRenderer.h"
+#include "support/FifoWatch.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
@@ -154,8 +151,7 @@ TEST(FontLibraryTest, AMissingFontFileFallsBackToTheDefaultFont) {
 }
 
 // A FIFO would block the first label until something writes to it; a device may never end. Both fall
-// back to the default font without being opened. A watcher releases a reader that does open the FIFO,
-// so a regression fails here rather than hanging.
+// back to the default font without being opened.
 TEST(FontLibraryTest, AFontThatIsNotARegularFileIsNeverOpened) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("qc_font_" + std::to_string(::getpid()));
@@ -168,26 +164,13 @@ TEST(FontLibraryTest, AFontThatIsNotARegularFileIsNeverOpened) {
     const std::string defaultFile = FontLibrary().fontFile().string();
     ASSERT_FALSE(defaultFile.empty());
     for (const fs::path& font : {fifo, dir / "folder.ttf", fs::path("/dev/zero")}) {
-        std::atomic<bool> stop{false}, fifoOpened{false};
-        std::thread watcher([&] {
-            while (!stop) {
-                // Succeeds only while a reader has the FIFO open; closing it hands that reader an end.
-                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    fifoOpened = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
         ::setenv("QC_FONT", font.c_str(), 1);
         LogCapture log;
+        FifoWatch watch(fifo);
         FontLibrary fonts;
         const std::string used = fonts.fontFile().string();
         ::unsetenv("QC_FONT");
-        stop = true;
-        watcher.join();
-        EXPECT_FALSE(fifoOpened) << font;
+        EXPECT_FALSE(watch.opened()) << font;
         EXPECT_EQ(used, defaultFile) << font;
         EXPECT_NE(fonts.font(24), nullptr) << font;
         EXPECT_TRUE(log.contains("QC_FONT names an unusable font '" + font.string() + "'")) << font;
