@@ -130,6 +130,7 @@ class Validator {
         }
         if (enemiesRead) checkEnemies(recordsRead);
         if (missionsRead) checkMissions(enemiesRead);
+        if (recordsRead) checkStart(missionsRead);
         checkLocalisation();
         // Figures only from numbers that passed, so none can index past a table or overflow.
         if (recordsRead && missionsRead && enemiesRead && numbersAccepted_) computeFigures();
@@ -233,6 +234,7 @@ class Validator {
             const HeroPoints& hero = heroes[i];
             const std::string member = "init/HeroData.json: " + element("heroPoints", i);
             inBounds(member + ".level", hero.level, 0, kLevelsPerHero - 1, "hero " + hero.nameHero);
+            inBounds(member + ".valueHero", hero.valueHero, 0, kMaxCoins, "hero " + hero.nameHero);
             for (size_t l = 0; l < hero.points.size(); ++l) {
                 const HeroPoint& p = hero.points[l];
                 const std::string point = member + "." + element("points", l);
@@ -242,7 +244,6 @@ class Validator {
                 inBounds(point + ".coinUpgrade", p.coinUpgrade, l > 0 ? 1 : 0, kMaxCoins);
             }
         }
-        inBounds("init/GameData.json: coin", game_.coin, 0, kMaxCoins);
         if (heroes.size() < 2) {
             fail("heroes: " + str(heroes.size()) + " in the roster, the hero screen needs 2");
             return;
@@ -292,6 +293,31 @@ class Validator {
             fail("GameData: ArcheryId " + str(game_.ArcheryId) + " is not an owned bow");
     }
 
+    // The first-launch balance, stocks and counters: the game adds to them and indexes by the mission.
+    void checkStart(bool missionsKnown) {
+        const std::string file = "init/GameData.json: ";
+        if (missionsKnown && !missions_.missions.empty())
+            inBounds(file + "missionNum", game_.missionNum, 0,
+                     static_cast<long long>(missions_.missions.size()) - 1);
+        const std::pair<const char*, int> counts[] = {
+            {"coin", game_.coin},
+            {"highScore", game_.highScore},
+            {"numHealing", game_.numHealing},
+            {"numProtect", game_.numProtect},
+            {"numFireArrow", game_.numFireArrow},
+            {"numX3", game_.numX3},
+            {"numSpin", game_.numSpin},
+            {"numEnemyKill", game_.numEnemyKill},
+            {"numWatchVideo", game_.numWatchVideo},
+            {"numEarnGolds", game_.numEarnGolds},
+            {"numUseProtect", game_.numUseProtect},
+            {"unlockCharacter", game_.unlockCharacter},
+            {"unlockArchery", game_.unlockArchery},
+            {"numKillBoss", game_.numKillBoss},
+        };
+        for (const auto& [name, value] : counts) inBounds(file + name, value, 0, kMaxCoins);
+    }
+
     void checkAchievements() {
         const auto& list = achievements_.achievements;
         if (static_cast<int>(list.size()) != kAchievementCount) {
@@ -313,6 +339,10 @@ class Validator {
                 // Only coin gifts are paid out.
                 if (step.giftAchis != GiftAchi::Coin || step.giftValue <= 0)
                     fail(label + ": step " + str(s) + " pays no coins");
+                else
+                    inBounds("init/AchievementData.json: " + element("achievements", static_cast<size_t>(i)) +
+                                 "." + element("achievementInfos", s) + ".giftValue",
+                             step.giftValue, 1, kMaxCoins);
             }
         }
     }
