@@ -142,8 +142,8 @@ class Validator {
   private:
     void fail(std::string message) { result_.failures.push_back(std::move(message)); }
 
-    // A number the figures are worked out from; out of bounds it is reported with its file and member,
-    // and no figure is computed.
+    // A number the game indexes or adds with, or the figures are worked out from; out of bounds it is
+    // reported with its file and member, and no figure is computed.
     bool inBounds(const std::string& member, long long value, long long low, long long high,
                   const std::string& about = {}) {
         if (value >= low && value <= high) return true;
