@@ -63,6 +63,31 @@ signal-saves)
     "$program" --headless --frames 1 --data-dir "$work/data" >"$out" 2>&1 || fail "the last run failed"
     grep -q "opened $((runs + 1)) times" "$out" || fail "the store was not saved each time a signal arrived"
     ;;
+second-copy)
+    # One copy of the game per data folder: a second one is refused, says why, and touches nothing.
+    started() { for _ in $(seq 1 300); do grep -q "opened $1 times" "$out" && return 0; sleep 0.1; done; return 1; }
+    "$program" --headless --data-dir "$work/data" >"$out" 2>&1 &
+    pid=$!
+    started 1 || { kill -KILL "$pid"; fail "the first copy did not start"; }
+    "$program" --headless --frames 1 --data-dir "$work/data" >"$work/second.txt" 2>&1
+    status=$?
+    cat "$work/second.txt" >>"$out"
+    kill -0 "$pid" 2>/dev/null || fail "the first copy stopped when the second one started"
+    kill -TERM "$pid"
+    wait "$pid" || fail "the first copy ended with status $? after the second one was refused"
+    [ "$status" -ne 0 ] || fail "a second copy ran on the same data folder"
+    grep -q "already running on the data folder" "$work/second.txt" || fail "the second copy does not say why"
+    grep -q "process $pid" "$work/second.txt" || fail "the second copy does not name the running one"
+    grep -q "Loading scene" "$work/second.txt" && fail "the second copy loaded a scene"
+    # A copy killed outright leaves the folder free; what it had not saved is lost, and only that.
+    "$program" --headless --data-dir "$work/data" >"$out" 2>&1 &
+    pid=$!
+    started 2 || { kill -KILL "$pid"; fail "the copy after the refused one did not start"; }
+    kill -KILL "$pid"
+    wait "$pid"
+    "$program" --headless --frames 1 --data-dir "$work/data" >"$out" 2>&1 || fail "the folder stayed locked after a kill"
+    grep -q "opened 2 times" "$out" || fail "the store does not hold what the first copy saved"
+    ;;
 window-xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
     gl_run xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --frames 30 --data-dir "$work/data" \
