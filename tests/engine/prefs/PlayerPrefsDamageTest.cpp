@@ -74,10 +74,18 @@ std::vector<Entry> sampleEntries() {
 
 enum class Outcome { Intact, Reported, Silent, Wrong };
 
+struct Opened {
+    Outcome outcome;
+    int missing = 0;  // values read as missing afterwards
+};
+
 struct Tally {
     int intact = 0, reported = 0, silent = 0, wrong = 0;
+    int nothingKept = 0;                // reported cases where every value read as missing
     std::vector<std::string> failures;  // the first few, for the failure message
-    void add(Outcome outcome, const std::string& where) {
+    void add(Opened opened, std::size_t values, const std::string& where) {
+        const Outcome outcome = opened.outcome;
+        if (outcome == Outcome::Reported && opened.missing == static_cast<int>(values)) ++nothingKept;
         switch (outcome) {
             case Outcome::Intact:
                 ++intact;
@@ -131,15 +139,16 @@ class PlayerPrefsDamageTest : public ::testing::Test {
     }
 
     // Opens the damaged bytes as the store and judges what the game would see.
-    Outcome openDamaged(const std::string& bytes) {
+    Opened openDamaged(const std::string& bytes) {
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
         writeBytes(file_, bytes);
         LogCapture log;
         PlayerPrefs::open(file_);
-        bool missing = false, wrong = false;
+        int missing = 0;
+        bool wrong = false;
         for (const Entry& e : entries_) {
             if (!PlayerPrefs::hasKey(e.key)) {
-                missing = true;
+                ++missing;
                 continue;
             }
             if (const int* i = std::get_if<int>(&e.value)) wrong |= PlayerPrefs::getInt(e.key, ~*i) != *i;
@@ -150,9 +159,9 @@ class PlayerPrefsDamageTest : public ::testing::Test {
         }
         PlayerPrefs::close();
         const bool reported = log.count("Preferences") > 0;
-        if (wrong) return reported ? Outcome::Wrong : Outcome::Silent;
-        if (missing) return reported ? Outcome::Reported : Outcome::Silent;
-        return reported ? Outcome::Reported : Outcome::Intact;
+        if (wrong) return {reported ? Outcome::Wrong : Outcome::Silent, missing};
+        if (missing) return {reported ? Outcome::Reported : Outcome::Silent, missing};
+        return {reported ? Outcome::Reported : Outcome::Intact, missing};
     }
 
     // The big-endian 16-bit number at offset 16 of the header.
@@ -202,9 +211,11 @@ class PlayerPrefsDamageTest : public ::testing::Test {
 
     static void print(const char* what, const Tally& t) {
         std::printf(
-            "damage sweep, %s: %d cases, %d harmless, %d reported, %d silent, %d wrong values;"
-            " detected or harmless %d of %d\n",
-            what, t.total(), t.intact, t.reported, t.silent, t.wrong, t.intact + t.reported, t.total());
+            "damage sweep, %s: %d cases, %d harmless, %d reported (%d of them keeping no value), %d silent, "
+            "%d"
+            " wrong values; detected or harmless %d of %d\n",
+            what, t.total(), t.intact, t.reported, t.nothingKept, t.silent, t.wrong, t.intact + t.reported,
+            t.total());
     }
 
     std::vector<Entry> entries_ = sampleEntries();
@@ -325,7 +336,7 @@ TEST_F(PlayerPrefsDamageTest, EveryCutInsideTheLastPageIsHarmlessOrReported) {
     ASSERT_GE(good_.size() / pageSize, 4u) << "the sample should span several pages";
     Tally tally;
     for (std::size_t cut = good_.size() - pageSize + 1; cut < good_.size(); ++cut)
-        tally.add(openDamaged(good_.substr(0, cut)), "cut at " + std::to_string(cut));
+        tally.add(openDamaged(good_.substr(0, cut)), entries_.size(), "cut at " + std::to_string(cut));
     print("cuts inside the last page", tally);
     EXPECT_EQ(tally.silent + tally.wrong, 0) << testing::PrintToString(tally.failures);
 }
@@ -344,7 +355,7 @@ TEST_F(PlayerPrefsDamageTest, EveryFlippedByteOfAStoredValueIsReported) {
             const std::size_t at = where[i];
             std::string bytes = good_;
             bytes[at] = static_cast<char>(bytes[at] ^ 0xff);
-            tally.add(openDamaged(bytes), std::string(key) + " byte " + std::to_string(i));
+            tally.add(openDamaged(bytes), entries_.size(), std::string(key) + " byte " + std::to_string(i));
         }
         print((std::string("flipped bytes of ") + key).c_str(), tally);
         EXPECT_EQ(tally.intact, 0) << key << ": a changed byte cannot leave every value as it was";
