@@ -112,7 +112,13 @@ class PlayerPrefsDamageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         PlayerPrefs::close();
-        std::string pattern = (fs::temp_directory_path() / "qc-prefs-sweep-XXXXXX").string();
+        // Thousands of opens, each with a commit: in memory where the system offers it, as durability is
+        // not what these tests look at.
+        std::error_code error;
+        const fs::path root = fs::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        std::string pattern = (root / "qc-prefs-sweep-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         file_ = dir_ / "prefs.db";
