@@ -21,9 +21,14 @@ using eng::PlayerPrefs;
 
 std::string record(int entries, int level) {
     std::string text = "{\"list\":[";
-    for (int i = 0; i < entries; ++i)
-        text += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) +
-                ",\"level\":" + std::to_string(level) + ",\"bought\":false}";
+    for (int i = 0; i < entries; ++i) {
+        if (i) text += ',';
+        text += "{\"id\":";
+        text += std::to_string(i);
+        text += ",\"level\":";
+        text += std::to_string(level);
+        text += ",\"bought\":false}";
+    }
     return text + "]}";
 }
 
