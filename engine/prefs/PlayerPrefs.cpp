@@ -292,8 +292,8 @@ Failure prepareForWriting(sqlite3* db, int columns, bool checksummed, const Dama
     std::string sql = "BEGIN IMMEDIATE;";
     if (columns == 0) {
         sql +=
-            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL, crc "
-            "INTEGER);";
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL,"
+            " crc INTEGER);";
     } else if (!checksummed) {
         sql +=
             "ALTER TABLE prefs ADD COLUMN crc INTEGER;"
@@ -354,14 +354,16 @@ Failure connect(const std::filesystem::path& file, Connection& connection, Value
         if (Failure failed = loadValues(db, checksummed, values, damage)) return failed;
     }
     loaded = true;
+    const Failure written = header.stillReadable ? Failure{SQLITE_CORRUPT, header.what}
+                                                 : prepareForWriting(db, columns, checksummed, damage);
     if (damage.rows > 0) {
         QC_LOG_WARN(
-            "Preferences: {} of the values stored in {} failed their checksum ({}); kept them aside in {} "
-            "and reading them as missing",
-            damage.rows, file.string(), damage.keys, kRecoveryTable);
+            "Preferences: {} of the values stored in {} failed their checksum ({}); {}, reading them as "
+            "missing",
+            damage.rows, file.string(), damage.keys,
+            written ? "they stay in the file" : std::string("kept them aside in ") + kRecoveryTable);
     }
-    if (header.stillReadable) return {SQLITE_CORRUPT, header.what};
-    if (Failure failed = prepareForWriting(db, columns, checksummed, damage)) return failed;
+    if (written) return written;
     if (columns > 0 && !checksummed) {
         QC_LOG_INFO("Preferences: store {} now keeps a checksum of each of its {} values", file.string(),
                     values.size());
