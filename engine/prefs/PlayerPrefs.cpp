@@ -221,10 +221,12 @@ Failure loadValues(sqlite3* db, bool checksummed, ValueMap& values, Damage& dama
             continue;
         }
         std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        // Read before any value: a conversion by a column_* call leaves the reported class undefined.
+        const int storage = sqlite3_column_type(row, 2);
         switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
             case Kind::Int: {
                 const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-                if (sqlite3_column_type(row, 2) == SQLITE_INTEGER && std::in_range<int>(number)) {
+                if (storage == SQLITE_INTEGER && std::in_range<int>(number)) {
                     values.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
                 } else {
                     ++skipped;
@@ -232,7 +234,7 @@ Failure loadValues(sqlite3* db, bool checksummed, ValueMap& values, Damage& dama
                 break;
             }
             case Kind::Float:
-                if (sqlite3_column_type(row, 2) == SQLITE_FLOAT) {
+                if (storage == SQLITE_FLOAT) {
                     values.insert_or_assign(std::move(key),
                                             Value(static_cast<float>(sqlite3_column_double(row, 2))));
                 } else {
@@ -241,7 +243,7 @@ Failure loadValues(sqlite3* db, bool checksummed, ValueMap& values, Damage& dama
                 break;
             case Kind::String: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                if (text && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
+                if (text && storage == SQLITE_TEXT) {
                     values.insert_or_assign(
                         std::move(key),
                         Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2)))));
