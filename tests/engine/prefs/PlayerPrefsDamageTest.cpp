@@ -249,58 +249,67 @@ std::vector<std::string> recoveredKeys(const fs::path& file) {
 
 struct DamageCase {
     const char* name;
-    std::function<void(std::string& bytes, const std::string& gameData)> damage;
+    std::function<void(std::string& bytes)> damage;
     bool movedAside;                   // the file is renamed and a fresh store started
     std::vector<std::string> missing;  // keys that must read as missing; "*" for every key
-    bool keptAside;                    // the damaged values sit in the recovery table of the store
+    std::size_t keptAside;             // damaged rows that sit in the recovery table of the store
 };
 
-// Each damage is reported once and leaves a store the game can save to: values that survived read as
-// saved, the rest read as missing (the game falls back to its defaults) and nothing is asked twice.
+// Each damage is reported once and leaves a store the game can go on with: values that survived read
+// as saved, the rest read as missing (the game falls back to its defaults), keys written again and
+// deleted again behave, and nothing is reported twice.
 TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
+    const std::string gameData = std::get<std::string>(entries_[9].value);
+    ASSERT_EQ(entries_[9].key, "GameData");
+    // Where a text lies on a table leaf page (page type 13), not in the key index.
+    const auto onTableLeaf = [this](const std::string& bytes, std::string_view text) {
+        for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
+            const std::size_t page = at / pageSize() * pageSize();
+            if (bytes[page == 0 ? 100 : page] == 13) return at;
+        }
+        ADD_FAILURE() << text << " is not on a table leaf";
+        return std::size_t{0};
+    };
     const DamageCase cases[] = {
         // The tail of the last page holds the cell written first; a cut leaves zeros where it was.
         {"cut inside the last page",
-         [](std::string& bytes, const std::string&) { bytes.resize(bytes.size() - 300); },
+         [](std::string& bytes) { bytes.resize(bytes.size() - 300); },
          false,
          {"AchievementData"},
-         true},
+         1},
         // The write version: SQLite opens such a file read-only, so every save would fail.
-        {"header byte 18 flipped",
-         [](std::string& bytes, const std::string&) { bytes[18] ^= '\xff'; },
-         true,
-         {},
-         false},
+        {"header byte 18 flipped", [](std::string& bytes) { bytes[18] ^= '\xff'; }, true, {}, 0},
         // The low byte of the schema format: "unsupported file format", nothing readable.
-        {"header byte 47 flipped",
-         [](std::string& bytes, const std::string&) { bytes[47] ^= '\xff'; },
-         true,
-         {"*"},
-         false},
+        {"header byte 47 flipped", [](std::string& bytes) { bytes[47] ^= '\xff'; }, true, {"*"}, 0},
         {"bytes of a value flipped",
-         [](std::string& bytes, const std::string& gameData) {
-             const std::size_t at = bytes.find(gameData.substr(0, 40));
+         [&](std::string& bytes) {
+             const std::size_t at = onTableLeaf(bytes, gameData.substr(0, 40));
              for (std::size_t i = 10; i < 14; ++i) bytes[at + i] ^= '\x41';
          },
          false,
          {"GameData"},
-         true},
+         1},
+        // The key index still holds the old key: the store must not trip over it later.
+        {"a byte of a key flipped",
+         [&](std::string& bytes) { bytes[onTableLeaf(bytes, "TotalVideoCount") + 3] ^= '\x20'; },
+         false,
+         {"TotalVideoCount"},
+         1},
     };
-    const std::string gameData = std::get<std::string>(entries_[9].value);
-    ASSERT_EQ(entries_[9].key, "GameData");
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
         std::string bytes = good_;
-        c.damage(bytes, gameData);
+        c.damage(bytes);
         writeBytes(file_, bytes);
+        const bool all = c.missing == std::vector<std::string>{"*"};
+        const std::vector<std::string> rewritten = all ? std::vector<std::string>{"GameData"} : c.missing;
         {
             LogCapture log;
             PlayerPrefs::open(file_);
             EXPECT_TRUE(PlayerPrefs::isPersistent());
             const auto lines = log.lines();
             EXPECT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-            const bool all = c.missing == std::vector<std::string>{"*"};
             for (const Entry& e : entries_) {
                 const bool gone =
                     all || std::find(c.missing.begin(), c.missing.end(), e.key) != c.missing.end();
@@ -313,7 +322,7 @@ TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
                 }
             }
             // The game writes its defaults back, as the record layer does for a missing record.
-            PlayerPrefs::setString("GameData", "defaults");
+            for (const std::string& key : rewritten) PlayerPrefs::setString(key, "defaults");
             EXPECT_TRUE(PlayerPrefs::save());
             PlayerPrefs::close();
         }
@@ -321,17 +330,30 @@ TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
         for (const auto& entry : fs::directory_iterator(dir_))
             moved += entry.path().filename().string().starts_with("prefs.db.corrupt-");
         EXPECT_EQ(moved, c.movedAside ? 1 : 0);
-        if (c.keptAside) {
+        EXPECT_EQ(recoveredKeys(file_).size(), c.keptAside);
+        if (c.keptAside > 0 && c.missing == std::vector<std::string>{"GameData"}) {
             EXPECT_EQ(recoveredKeys(file_), c.missing);
         }
 
+        {
+            LogCapture log;
+            PlayerPrefs::open(file_);
+            EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+            for (const std::string& key : rewritten) {
+                EXPECT_EQ(PlayerPrefs::getString(key), "defaults") << key;
+                PlayerPrefs::deleteKey(key);
+            }
+            if (c.missing.empty()) {
+                EXPECT_EQ(PlayerPrefs::getInt("TotalVideoCount"), 12);
+            }
+            EXPECT_TRUE(PlayerPrefs::save());
+            PlayerPrefs::close();
+        }
         LogCapture log;
         PlayerPrefs::open(file_);
         EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
-        EXPECT_EQ(PlayerPrefs::getString("GameData"), "defaults");
-        if (c.missing.empty()) {
-            EXPECT_EQ(PlayerPrefs::getInt("TotalVideoCount"), 12);
-        }
+        for (const std::string& key : rewritten)
+            EXPECT_FALSE(PlayerPrefs::hasKey(key)) << key << " came back";
         PlayerPrefs::close();
     }
 }
