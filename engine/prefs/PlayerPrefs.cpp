@@ -165,17 +165,39 @@ Failure run(sqlite3* db, sqlite3_stmt* statement) {
     return code == SQLITE_DONE ? Failure{} : failure(db, code);
 }
 
-Failure quickCheck(sqlite3* db) {
+// What SQLite's integrity check says when only the key index disagrees with the rows it indexes.
+bool isIndexProblem(std::string_view problem) {
+    for (const std::string_view pattern :
+         {" missing from index ", "wrong # of entries in index ", "non-unique entry in index "}) {
+        if (problem.find(pattern) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// The full check rather than the quick one: it also compares the key index with the rows, for about the
+// same time on a store of this size. A damaged index alone is named in `indexFault` (the rows are still
+// good and the index can be rebuilt from them); anything else is a damaged store.
+Failure integrityCheck(sqlite3* db, std::string& indexFault) {
     Statement check;
-    if (Failure failed = prepare(db, "PRAGMA quick_check", check)) return failed;
-    const int code = sqlite3_step(check.get());
-    if (code != SQLITE_ROW) return failure(db, code);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (verdict && std::string_view(verdict) == "ok") return {};
+    if (Failure failed = prepare(db, "PRAGMA integrity_check", check)) return failed;
+    std::string first;
+    bool indexOnly = true;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string_view problem = text ? text : "no verdict";
+        if (first.empty() && problem == "ok") return {};
+        if (first.empty()) first = problem;
+        indexOnly = indexOnly && isIndexProblem(problem);
+    }
+    if (code != SQLITE_DONE) return failure(db, code);
+    std::replace(first.begin(), first.end(), '\n', ' ');
+    if (indexOnly && !first.empty()) {
+        indexFault = std::move(first);
+        return {};
+    }
     // A store cut short can still answer queries, with rows of nulls; only the check sees it.
-    std::string message = std::string("integrity check: ") + (verdict ? verdict : "no verdict");
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    return {SQLITE_CORRUPT, std::move(message)};
+    return {SQLITE_CORRUPT, "integrity check: " + first};
 }
 
 // Keys of damaged rows as the log shows them: printable ASCII, the rest as '?', and only the first few.
@@ -288,7 +310,7 @@ Failure readUserVersion(sqlite3* db, int& version) {
 // One transaction that creates or upgrades the table, moves damaged rows to the recovery table and
 // stamps the schema version. It writes on every open, so a store that cannot be written says so now
 // rather than at the first save.
-Failure prepareForWriting(sqlite3* db, int columns, bool checksummed, const Damage& damage) {
+Failure prepareForWriting(sqlite3* db, int columns, bool checksummed, const Damage& damage, bool rebuild) {
     int version = 0;
     if (Failure failed = readUserVersion(db, version)) return failed;
     std::string sql = "BEGIN IMMEDIATE;";
@@ -302,19 +324,23 @@ Failure prepareForWriting(sqlite3* db, int columns, bool checksummed, const Dama
             "UPDATE prefs SET crc = prefs_checksum(key, type, value);";
     }
     if (damage.rows > 0) {
-        // Rebuilt rather than deleted row by row: a damaged key no longer matches its index entry,
-        // and deleting through such an index reports the whole store corrupt.
         sql += std::string("CREATE TABLE IF NOT EXISTS ") + kRecoveryTable +
                " (key, type, value, crc, found TEXT NOT NULL);"
                "INSERT INTO " +
                kRecoveryTable +
                " SELECT key, type, value, crc, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs"
-               "  WHERE crc IS NOT prefs_checksum(key, type, value);"
-               "CREATE TEMP TABLE prefs_intact AS SELECT key, type, value, crc FROM prefs"
-               "  WHERE crc IS prefs_checksum(key, type, value);"
-               "DELETE FROM prefs;"
-               "INSERT INTO prefs (key, type, value, crc) SELECT key, type, value, crc FROM prefs_intact;"
-               "DROP TABLE prefs_intact;";
+               "  WHERE crc IS NOT prefs_checksum(key, type, value);";
+    }
+    if (damage.rows > 0 || rebuild) {
+        // Rebuilt from the intact rows rather than deleted row by row: a damaged key no longer matches
+        // its index entry, and deleting through such an index reports the whole store corrupt. Clearing
+        // the table clears its index too, so the index comes back whole.
+        sql +=
+            "CREATE TEMP TABLE prefs_intact AS SELECT key, type, value, crc FROM prefs"
+            "  WHERE crc IS prefs_checksum(key, type, value);"
+            "DELETE FROM prefs;"
+            "INSERT INTO prefs (key, type, value, crc) SELECT key, type, value, crc FROM prefs_intact;"
+            "DROP TABLE prefs_intact;";
     }
     sql += "PRAGMA user_version = " + std::to_string(std::max(version, kSchemaVersion)) + ";COMMIT;";
     Failure failed = execute(db, sql.c_str());
@@ -347,7 +373,8 @@ Failure connect(const std::filesystem::path& file, Connection& connection, Value
     if (Failure failed = execute(db, "PRAGMA journal_mode=DELETE")) return failed;
     if (Failure failed = execute(db, "PRAGMA synchronous=FULL")) return failed;
     if (Failure failed = execute(db, "PRAGMA temp_store=MEMORY")) return failed;
-    if (Failure failed = quickCheck(db)) return failed;
+    std::string indexFault;
+    if (Failure failed = integrityCheck(db, indexFault)) return failed;
     int columns = 0;
     bool checksummed = false;
     if (Failure failed = readSchema(db, columns, checksummed)) return failed;
@@ -356,14 +383,20 @@ Failure connect(const std::filesystem::path& file, Connection& connection, Value
         if (Failure failed = loadValues(db, checksummed, values, damage)) return failed;
     }
     loaded = true;
-    const Failure written = header.stillReadable ? Failure{SQLITE_CORRUPT, header.what}
-                                                 : prepareForWriting(db, columns, checksummed, damage);
+    const Failure written = header.stillReadable
+                                ? Failure{SQLITE_CORRUPT, header.what}
+                                : prepareForWriting(db, columns, checksummed, damage, !indexFault.empty());
     if (damage.rows > 0) {
         QC_LOG_WARN(
             "Preferences: {} of the values stored in {} failed their checksum ({}); {}, reading them as "
             "missing",
             damage.rows, file.string(), damage.keys,
             written ? "they stay in the file" : std::string("kept them aside in ") + kRecoveryTable);
+    }
+    // A damaged key fails its checksum and leaves its index entry unmatched: one damage, one report.
+    if (!indexFault.empty() && damage.rows == 0) {
+        QC_LOG_WARN("Preferences: the key index of store {} was damaged ({}); {}", file.string(), indexFault,
+                    written ? "it could not be rebuilt" : "rebuilt it from the stored values");
     }
     if (written) return written;
     if (columns > 0 && !checksummed) {

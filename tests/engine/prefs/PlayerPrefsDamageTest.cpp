@@ -261,14 +261,17 @@ struct DamageCase {
 TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
     const std::string gameData = std::get<std::string>(entries_[9].value);
     ASSERT_EQ(entries_[9].key, "GameData");
-    // Where a text lies on a table leaf page (page type 13), not in the key index.
-    const auto onTableLeaf = [this](const std::string& bytes, std::string_view text) {
+    // Where a text lies on a leaf page of the given type: 13 for the rows, 10 for the key index.
+    const auto onLeaf = [this](const std::string& bytes, std::string_view text, char type) {
         for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
             const std::size_t page = at / pageSize() * pageSize();
-            if (bytes[page == 0 ? 100 : page] == 13) return at;
+            if (bytes[page == 0 ? 100 : page] == type) return at;
         }
-        ADD_FAILURE() << text << " is not on a table leaf";
+        ADD_FAILURE() << text << " is not on a leaf of type " << int{type};
         return std::size_t{0};
+    };
+    const auto onTableLeaf = [&](const std::string& bytes, std::string_view text) {
+        return onLeaf(bytes, text, 13);
     };
     const DamageCase cases[] = {
         // The tail of the last page holds the cell written first; a cut leaves zeros where it was.
@@ -295,6 +298,12 @@ TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
          false,
          {"TotalVideoCount"},
          1},
+        // The rows are intact: the index is rebuilt from them and nothing is lost.
+        {"a byte of a key in the key index flipped",
+         [&](std::string& bytes) { bytes[onLeaf(bytes, "TotalVideoCount", 10) + 3] ^= '\x20'; },
+         false,
+         {},
+         0},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,7 +312,10 @@ TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
         c.damage(bytes);
         writeBytes(file_, bytes);
         const bool all = c.missing == std::vector<std::string>{"*"};
-        const std::vector<std::string> rewritten = all ? std::vector<std::string>{"GameData"} : c.missing;
+        // Keys the game then writes and deletes again: the store must not trip over what was damaged.
+        std::vector<std::string> rewritten = c.missing;
+        if (all) rewritten = {"GameData"};
+        if (c.missing.empty()) rewritten = {"TotalVideoCount"};
         {
             LogCapture log;
             PlayerPrefs::open(file_);
@@ -344,7 +356,7 @@ TEST_F(PlayerPrefsDamageTest, DamagedStoresAreReportedOnceAndRecovered) {
                 PlayerPrefs::deleteKey(key);
             }
             if (c.missing.empty()) {
-                EXPECT_EQ(PlayerPrefs::getInt("TotalVideoCount"), 12);
+                EXPECT_EQ(PlayerPrefs::getInt("SkinPanelCount"), 7);
             }
             EXPECT_TRUE(PlayerPrefs::save());
             PlayerPrefs::close();
