@@ -21,6 +21,7 @@
 #include "content/sound/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,8 @@ void installSignalHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal sends SIGHUP: the player's progress is saved as on any other stop.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool hasDisplay() {
@@ -93,6 +96,18 @@ int run(const app::Options& opt) {
         QC_LOG_ERROR("Could not create the data folder '{}' ({}); saves stay in memory", dataDir.string(),
                      ec.message());
     eng::Application::setPersistentDataPath(dataDir);
+    // Held until the program ends: a second copy on the same folder would overwrite this one's saves.
+    const eng::DataFolderLock folderLock(dataDir);
+    if (folderLock.state() == eng::DataFolderLock::State::HeldElsewhere) {
+        std::cerr << "quiverclash: the game is already running on the data folder '" << dataDir.string()
+                  << "'";
+        if (folderLock.holder()) std::cerr << " (process " << folderLock.holder() << ")";
+        std::cerr << "; close that copy first, or give this one another --data-dir\n";
+        return 3;
+    }
+    if (folderLock.state() == eng::DataFolderLock::State::Unavailable)
+        QC_LOG_WARN("Could not lock the data folder ({}); a second copy of the game would not be stopped",
+                    folderLock.error());
     if (opt.seed) eng::Random::seed(*opt.seed);
 
     eng::Engine engine;

@@ -1,8 +1,12 @@
 #include "content/ContentData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -30,16 +34,49 @@ std::filesystem::path contentDataDir() {
     return QC_CONTENT_DIR;
 }
 
-bool readDataFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(content).str();
-    while (!text.empty() &&
-           (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
+bool readDataFile(const std::filesystem::path& file, std::string& text, std::string* why) {
+    const auto failed = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    const auto kind = [](const struct ::stat& info) -> const char* {
+        if (S_ISREG(info.st_mode)) return nullptr;
+        return S_ISDIR(info.st_mode) ? "a directory, not a file" : "not a regular file";
+    };
+    struct ::stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return failed(errno == ENOENT ? "missing" : std::string("unreadable: ") + std::strerror(errno));
+    if (const char* wrong = kind(info)) return failed(wrong);
+    // Without blocking, and checked again on the descriptor, in case the path changed in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(std::string("unreadable: ") + std::strerror(errno));
+    std::string reason;
+    if (::fstat(fd, &info) != 0)
+        reason = std::string("unreadable: ") + std::strerror(errno);
+    else if (const char* wrong = kind(info))
+        reason = wrong;
+    std::string content;
+    if (reason.empty()) {
+        content.reserve(static_cast<size_t>(info.st_size));
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                content.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                reason = std::string("unreadable: ") + std::strerror(errno);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!reason.empty()) return failed(std::move(reason));
+    while (!content.empty() && (content.back() == '\n' || content.back() == '\r' || content.back() == ' ' ||
+                                content.back() == '\t'))
+        content.pop_back();
+    text = std::move(content);
     return true;
 }
 
@@ -47,11 +84,11 @@ int registerContentData(const std::filesystem::path& dataDir) {
     int registered = 0;
     for (const ContentDataFile& entry : contentDataFiles()) {
         std::string text;
-        std::error_code ec;
-        if (entry.optional && !std::filesystem::exists(dataDir / entry.file, ec)) continue;
-        if (!readDataFile(dataDir / entry.file, text)) {
-            QC_LOG_ERROR("Data file '{}' for '{}' cannot be read; the game goes on without it",
-                         entry.file.generic_string(), entry.resource);
+        std::string why;
+        if (!readDataFile(dataDir / entry.file, text, &why)) {
+            if (entry.optional && why == "missing") continue;
+            QC_LOG_ERROR("Data file '{}' for '{}' cannot be read ({}); the game goes on without it",
+                         entry.file.generic_string(), entry.resource, why);
             continue;
         }
         eng::Resources::registerText(entry.resource, std::move(text));

@@ -32,6 +32,8 @@ std::filesystem::path contentDataDir();
 int registerContentData(const std::filesystem::path& dataDir);
 void registerContentData();
 
-// The whole file, or false when it cannot be read. Trailing white space is dropped, so a file that
-// ends in a newline still holds a record's exact stored text.
-bool readDataFile(const std::filesystem::path& file, std::string& text);
+// The whole file, or false when it cannot be read, with the reason in `why` ("missing", "a directory,
+// not a file", ...); `text` is left as it was then. Only a regular file is read: a FIFO or a device
+// would block or never end. Trailing white space is dropped, so a file that ends in a newline still
+// holds a record's exact stored text.
+bool readDataFile(const std::filesystem::path& file, std::string& text, std::string* why = nullptr);

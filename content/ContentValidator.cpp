@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "content/ContentData.h"
 #include "game/data/AchievementData.h"
@@ -31,6 +35,11 @@ constexpr const char* kSecondHero = "morrik";
 constexpr int kNextLevelGrant = 100;
 constexpr float kAverageCoinsPerKill = 4.5f;
 constexpr float kFireFactor = 1.2f;
+// Far above any tuned value, and small enough that the figures' sums and products stay exact.
+constexpr long long kMaxStat = 1'000'000;       // hit points, damage, defence
+constexpr long long kMaxCoins = 1'000'000'000;  // balances and prices
+
+using Json = nlohmann::ordered_json;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -41,6 +50,63 @@ std::string str(auto value) {
     std::ostringstream out;
     out << value;
     return out.str();
+}
+
+std::string element(std::string_view member, size_t index) {
+    return std::string(member) + "[" + str(index) + "]";
+}
+
+// Offset of the first byte that does not belong to well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF), or npos.
+size_t firstInvalidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return i;
+        }
+        if (text.size() - i < length) return i;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u) return i;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+size_t lineAt(std::string_view text, size_t offset) {
+    return 1 + static_cast<size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// A member as the loader took it: integers exactly, floats to the precision a float keeps.
+bool sameValue(const Json& written, const Json& read) {
+    if (written.is_number() && read.is_number() && (written.is_number_float() || read.is_number_float())) {
+        const double a = written.get<double>();
+        const double b = read.get<double>();
+        return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+    }
+    return written == read;
 }
 
 class Validator {
@@ -64,8 +130,10 @@ class Validator {
         }
         if (enemiesRead) checkEnemies(recordsRead);
         if (missionsRead) checkMissions(enemiesRead);
+        if (recordsRead) checkStart(missionsRead);
         checkLocalisation();
-        if (recordsRead && missionsRead && enemiesRead) computeFigures();
+        // Figures only from numbers that passed, so none can index past a table or overflow.
+        if (recordsRead && missionsRead && enemiesRead && numbersAccepted_) computeFigures();
 
         result_.summary = summary();
         return std::move(result_);
@@ -74,12 +142,55 @@ class Validator {
   private:
     void fail(std::string message) { result_.failures.push_back(std::move(message)); }
 
+    // A number the game indexes or adds with, or the figures are worked out from; out of bounds it is
+    // reported with its file and member, and no figure is computed.
+    bool inBounds(const std::string& member, long long value, long long low, long long high,
+                  const std::string& about = {}) {
+        if (value >= low && value <= high) return true;
+        fail(member + " " + str(value) + " is out of range " + str(low) + " to " + str(high) +
+             (about.empty() ? "" : " (" + about + ")"));
+        numbersAccepted_ = false;
+        return false;
+    }
+
+    // The loader keeps a field's value when the file's member does not fit it (a number beyond an int,
+    // a text for a number), so such a member would pass unseen; each is reported by its path.
+    void checkTakenAsWritten(const std::string& file, std::string_view text, const std::string& readBack) {
+        const Json written = Json::parse(text.begin(), text.end(), nullptr, false);
+        const Json read = Json::parse(readBack, nullptr, false);
+        if (written.is_discarded() || read.is_discarded()) return;
+        compareMembers(file, "", written, read);
+    }
+
+    void compareMembers(const std::string& file, const std::string& path, const Json& written,
+                        const Json& read) {
+        if (written.is_object() && read.is_object()) {
+            for (auto it = written.begin(); it != written.end(); ++it) {
+                const auto member = read.find(it.key());
+                if (member != read.end())
+                    compareMembers(file, path.empty() ? it.key() : path + "." + it.key(), it.value(),
+                                   *member);
+            }
+            return;
+        }
+        if (written.is_array() && read.is_array()) {
+            for (size_t i = 0; i < std::min(written.size(), read.size()); ++i)
+                compareMembers(file, element(path, i), written[i], read[i]);
+            return;
+        }
+        if (sameValue(written, read)) return;
+        fail(file + ": " + path + " is " + written.dump() + " in the file but reads as " + read.dump() +
+             " (out of range or of the wrong type)");
+        numbersAccepted_ = false;
+    }
+
     template <class Record>
     bool readInit(const std::string& name, Record& record) {
         const std::filesystem::path file = std::filesystem::path("init") / (name + ".json");
         std::string text;
-        if (!readDataFile(dir_ / file, text)) {
-            fail(file.generic_string() + ": missing or unreadable");
+        std::string why;
+        if (!readDataFile(dir_ / file, text, &why)) {
+            fail(file.generic_string() + ": " + why);
             return false;
         }
         std::string error;
@@ -87,6 +198,7 @@ class Validator {
             fail(file.generic_string() + ": not a record text (" + error + ")");
             return false;
         }
+        checkTakenAsWritten(file.generic_string(), text, record.toText());
         // Seeding stores the text under the record's key and then loads it; a text under another key
         // would leave the record's own key empty.
         if (record.namePre != name)
@@ -101,8 +213,9 @@ class Validator {
     template <class Table>
     bool readTable(const char* file, Table& table) {
         std::string text;
-        if (!readDataFile(dir_ / file, text)) {
-            fail(std::string(file) + ": missing or unreadable");
+        std::string why;
+        if (!readDataFile(dir_ / file, text, &why)) {
+            fail(std::string(file) + ": " + why);
             return false;
         }
         std::string error;
@@ -110,11 +223,27 @@ class Validator {
             fail(std::string(file) + ": not valid JSON (" + error + ")");
             return false;
         }
+        checkTakenAsWritten(file, text, eng::json::toJson(table));
         return true;
     }
 
     void checkHeroes() {
         const auto& heroes = heroes_.heroPoints;
+        // Every hero's numbers first: the figures and the hero screen index by level.
+        for (size_t i = 0; i < heroes.size(); ++i) {
+            const HeroPoints& hero = heroes[i];
+            const std::string member = "init/HeroData.json: " + element("heroPoints", i);
+            inBounds(member + ".level", hero.level, 0, kLevelsPerHero - 1, "hero " + hero.nameHero);
+            inBounds(member + ".valueHero", hero.valueHero, 0, kMaxCoins, "hero " + hero.nameHero);
+            for (size_t l = 0; l < hero.points.size(); ++l) {
+                const HeroPoint& p = hero.points[l];
+                const std::string point = member + "." + element("points", l);
+                inBounds(point + ".hp", p.hp, 1, kMaxStat);
+                inBounds(point + ".dame", p.dame, 1, kMaxStat);
+                inBounds(point + ".defense", p.defense, 0, kMaxStat);
+                inBounds(point + ".coinUpgrade", p.coinUpgrade, l > 0 ? 1 : 0, kMaxCoins);
+            }
+        }
         if (heroes.size() < 2) {
             fail("heroes: " + str(heroes.size()) + " in the roster, the hero screen needs 2");
             return;
@@ -130,15 +259,7 @@ class Validator {
             if (!names.insert(lower(hero.nameHero)).second) fail(label + ": name used twice");
             if (static_cast<int>(hero.points.size()) != kLevelsPerHero) {
                 fail(label + ": " + str(hero.points.size()) + " levels, expected " + str(kLevelsPerHero));
-                continue;
-            }
-            if (hero.level < 0 || hero.level >= kLevelsPerHero)
-                fail(label + ": level " + str(hero.level) + " out of range");
-            for (int l = 0; l < kLevelsPerHero; ++l) {
-                const HeroPoint& p = hero.points[static_cast<size_t>(l)];
-                if (p.hp <= 0 || p.dame <= 0 || p.defense < 0)
-                    fail(label + ": level " + str(l) + " has no fighting stats");
-                if (l > 0 && p.coinUpgrade <= 0) fail(label + ": level " + str(l) + " has no upgrade price");
+                numbersAccepted_ = false;
             }
         }
         if (lower(game_.heroEquiped) != lower(heroes[0].nameHero))
@@ -157,16 +278,44 @@ class Validator {
             const std::string label = "bow " + str(i);
             if (bow.id != static_cast<int>(i))
                 fail(label + ": id " + str(bow.id) + " differs from its position");
-            if (bow.level < 0 || bow.level > kMaxBowLevel)
-                fail(label + ": level " + str(bow.level) + " out of range");
+            const std::string member = "init/ArcheryData.json: " + element("listArchery", i);
+            inBounds(member + ".level", bow.level, 0, kMaxBowLevel);
             if (!bow.bought && bow.prince <= 0) fail(label + ": not owned and has no price");
+            inBounds(member + ".prince", bow.prince, 0, kMaxCoins);
             if (!bow.bought && bow.numWatchVideoToGetFree < 1)
                 fail(label + ": not owned and has no video goal");
-            if (bow.dame < 0 || bow.defense < 0 || bow.hp < 0) fail(label + ": negative bonus");
+            inBounds(member + ".dame", bow.dame, 0, kMaxStat);
+            inBounds(member + ".defense", bow.defense, 0, kMaxStat);
+            inBounds(member + ".hp", bow.hp, 0, kMaxStat);
         }
         if (!bows[0].bought) fail("bow 0: must be owned from the start");
         if (!bows_.hasArchery(game_.ArcheryId) || !bows[static_cast<size_t>(game_.ArcheryId)].bought)
             fail("GameData: ArcheryId " + str(game_.ArcheryId) + " is not an owned bow");
+    }
+
+    // The first-launch balance, stocks and counters: the game adds to them and indexes by the mission.
+    void checkStart(bool missionsKnown) {
+        const std::string file = "init/GameData.json: ";
+        if (missionsKnown && !missions_.missions.empty())
+            inBounds(file + "missionNum", game_.missionNum, 0,
+                     static_cast<long long>(missions_.missions.size()) - 1);
+        const std::pair<const char*, int> counts[] = {
+            {"coin", game_.coin},
+            {"highScore", game_.highScore},
+            {"numHealing", game_.numHealing},
+            {"numProtect", game_.numProtect},
+            {"numFireArrow", game_.numFireArrow},
+            {"numX3", game_.numX3},
+            {"numSpin", game_.numSpin},
+            {"numEnemyKill", game_.numEnemyKill},
+            {"numWatchVideo", game_.numWatchVideo},
+            {"numEarnGolds", game_.numEarnGolds},
+            {"numUseProtect", game_.numUseProtect},
+            {"unlockCharacter", game_.unlockCharacter},
+            {"unlockArchery", game_.unlockArchery},
+            {"numKillBoss", game_.numKillBoss},
+        };
+        for (const auto& [name, value] : counts) inBounds(file + name, value, 0, kMaxCoins);
     }
 
     void checkAchievements() {
@@ -190,6 +339,10 @@ class Validator {
                 // Only coin gifts are paid out.
                 if (step.giftAchis != GiftAchi::Coin || step.giftValue <= 0)
                     fail(label + ": step " + str(s) + " pays no coins");
+                else
+                    inBounds("init/AchievementData.json: " + element("achievements", static_cast<size_t>(i)) +
+                                 "." + element("achievementInfos", s) + ".giftValue",
+                             step.giftValue, 1, kMaxCoins);
             }
         }
     }
@@ -201,12 +354,16 @@ class Validator {
 
     void checkEnemies(bool bowsKnown) {
         std::set<std::string> names;
-        for (const EnemyStats& e : enemies_.enemies) {
+        for (size_t i = 0; i < enemies_.enemies.size(); ++i) {
+            const EnemyStats& e = enemies_.enemies[i];
             const std::string label = "enemy " + e.name;
+            const std::string member = "Enemies.json: " + element("enemies", i);
             if (e.name.empty()) fail("enemies: an entry has no name");
             if (!names.insert(e.name).second) fail(label + ": listed twice");
             if (!EnemyRoster::isVariant(e.variant)) fail(label + ": unknown variant \"" + e.variant + "\"");
-            if (e.HP_before <= 0 || e.dame <= 0 || e.defense < 0) fail(label + ": no fighting stats");
+            inBounds(member + ".HP_before", e.HP_before, 1, kMaxStat, e.name);
+            inBounds(member + ".dame", e.dame, 1, kMaxStat, e.name);
+            inBounds(member + ".defense", e.defense, 0, kMaxStat, e.name);
             if (bowsKnown && !bows_.hasArchery(e.idArchery))
                 fail(label + ": bow " + str(e.idArchery) + " is not in the bow list");
             if (!(e.betweenTurnAtackMin > 0.f && e.betweenTurnAtackMin <= e.betweenTurnAtackMax))
@@ -238,13 +395,18 @@ class Validator {
     // Read the way the game reads it, line by line.
     void checkLocalisation() {
         const std::filesystem::path file = dir_ / "Localization.csv";
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) return;
         std::string text;
-        if (!readDataFile(file, text)) {
-            fail("Localization.csv: unreadable");
+        std::string why;
+        if (!readDataFile(file, text, &why)) {
+            if (why != "missing") fail("Localization.csv: " + why);
             return;
         }
+        // The table is shown as UTF-8 text; a NUL would cut a string short on the way to the renderer.
+        if (const size_t nul = text.find('\0'); nul != std::string::npos)
+            fail("Localization.csv: NUL byte on line " + str(lineAt(text, nul)) + " (byte " + str(nul) + ")");
+        if (const size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos)
+            fail("Localization.csv: invalid UTF-8 on line " + str(lineAt(text, bad)) + " (byte " + str(bad) +
+                 ")");
         localisationRows_ = 0;
         const std::vector<std::string_view> lines = Localization::SplitLines(text);
         if (lines.empty()) {
@@ -270,18 +432,24 @@ class Validator {
         return bows_.hasArchery(id) ? &bows_.listArchery[static_cast<size_t>(id)] : nullptr;
     }
 
+    // Works in 64 bits on bounded numbers, so no sum or product can overflow; a figure that still would
+    // not fit an int is held at the int's limit.
     void computeFigures() {
         ContentFigures& f = result_.figures;
-        f.startingCoins = game_.coin;
         if (heroes_.heroPoints.empty() || heroes_.heroPoints[0].points.empty() || bows_.listArchery.empty() ||
             missions_.missions.empty())
             return;
+        f.computed = true;
+        f.startingCoins = game_.coin;
         const HeroPoints& hero = heroes_.heroPoints[0];
         const HeroPoint& stats = hero.points[0];
         const ArcheryD& heroBow = bows_.listArchery[0];
         // The arrow's damage and the defences of the fighter base, zone factors head 2 and body 1.
-        const int heroArrow = stats.dame + heroBow.dame + 2 * heroBow.level;
-        const int heroDefence = stats.defense + heroBow.defense + heroBow.level;
+        const long long heroArrow = 0LL + stats.dame + heroBow.dame + 2LL * heroBow.level;
+        const long long heroDefence = 0LL + stats.defense + heroBow.defense + heroBow.level;
+        const auto shotsFor = [](long long hp, long long perShot) {
+            return perShot > 0 ? (hp + perShot - 1) / perShot : 0;
+        };
 
         const auto& rounds = missions_.missions[0].enemyInfos;
         for (size_t r = 0; r < rounds.size(); ++r) {
@@ -292,17 +460,18 @@ class Validator {
             fig.round = static_cast<int>(r) + 1;
             fig.name = e->name;
             fig.boss = r + 1 == rounds.size();
-            fig.hp = e->HP_before * (fig.boss ? 2 : 1);
-            const int enemyDefence = e->defense + enemyBow->defense + enemyBow->level;
-            const int body = heroArrow - enemyDefence;
-            const int head = 2 * heroArrow - enemyDefence;
-            fig.bodyShots = body > 0 ? (fig.hp + body - 1) / body : 0;
-            fig.headShots = head > 0 ? (fig.hp + head - 1) / head : 0;
+            const long long hp = static_cast<long long>(e->HP_before) * (fig.boss ? 2 : 1);
+            fig.hp = figure(hp);
+            const long long enemyDefence = 0LL + e->defense + enemyBow->defense + enemyBow->level;
+            const long long body = heroArrow - enemyDefence;
+            const long long head = 2 * heroArrow - enemyDefence;
+            fig.bodyShots = figure(shotsFor(hp, body));
+            fig.headShots = figure(shotsFor(hp, head));
             const bool burning = e->variant == "Glacor1" || e->addFireArrowSkill;
-            const int enemyDame =
-                burning ? static_cast<int>(static_cast<float>(e->dame) * kFireFactor) : e->dame;
-            const int loss = enemyDame + enemyBow->dame + 2 * enemyBow->level - heroDefence;
-            fig.heroSurvives = loss > 0 ? (stats.hp + loss - 1) / loss - 1 : -1;
+            const long long enemyDame =
+                burning ? static_cast<long long>(static_cast<double>(e->dame) * kFireFactor) : e->dame;
+            const long long loss = enemyDame + enemyBow->dame + 2LL * enemyBow->level - heroDefence;
+            fig.heroSurvives = loss > 0 ? figure(shotsFor(stats.hp, loss) - 1) : -1;
             if (body <= 0)
                 fail("mission 1 round " + str(fig.round) + ": a new hero's body shots cannot hurt " +
                      e->name);
@@ -313,8 +482,8 @@ class Validator {
         f.coinsPerMatch =
             static_cast<float>(kNextLevelGrant) + kAverageCoinsPerKill * static_cast<float>(rounds.size());
         const auto matchesFor = [&f](int price) {
-            const int missing = std::max(0, price - f.startingCoins);
-            return static_cast<int>(std::ceil(static_cast<float>(missing) / f.coinsPerMatch));
+            const long long missing = std::max(0LL, static_cast<long long>(price) - f.startingCoins);
+            return figure(static_cast<long long>(std::ceil(static_cast<double>(missing) / f.coinsPerMatch)));
         };
         for (const ArcheryD& b : bows_.listArchery)
             if (!b.bought && (f.nextBowId < 0 || b.prince < f.nextBowPrice)) {
@@ -322,10 +491,16 @@ class Validator {
                 f.nextBowPrice = b.prince;
             }
         if (f.nextBowId >= 0) f.matchesForNextBow = matchesFor(f.nextBowPrice);
-        if (hero.level + 1 < static_cast<int>(hero.points.size())) {
-            f.nextHeroLevelPrice = hero.points[static_cast<size_t>(hero.level + 1)].coinUpgrade;
+        const size_t nextLevel = static_cast<size_t>(hero.level) + 1;
+        if (hero.level >= 0 && nextLevel < hero.points.size()) {
+            f.nextHeroLevelPrice = hero.points[nextLevel].coinUpgrade;
             f.matchesForNextHeroLevel = matchesFor(f.nextHeroLevelPrice);
         }
+    }
+
+    static int figure(long long value) {
+        return static_cast<int>(
+            std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
     std::string summary() const {
@@ -352,6 +527,7 @@ class Validator {
     MissionData missions_;
     EnemyRoster enemies_;
     int localisationRows_ = -1;
+    bool numbersAccepted_ = true;
     ContentValidation result_;
 };
 
@@ -362,6 +538,10 @@ std::string ContentValidation::report() const {
     out << summary << '\n';
     for (const std::string& failure : failures) out << "  FAIL " << failure << '\n';
     const ContentFigures& f = figures;
+    if (!f.computed) {
+        out << "no figures: a number they are worked out from is missing or out of bounds\n";
+        return out.str();
+    }
     out << "figures for a new player (first hero at level 0, bow 0):\n";
     for (const EnemyFightFigure& e : f.firstMission)
         out << "  mission 1 round " << e.round << ' ' << e.name << (e.boss ? " (boss)" : "") << ": " << e.hp

@@ -16,6 +16,7 @@ struct EnemyFightFigure {
 };
 
 struct ContentFigures {
+    bool computed = false;  // false while a number they depend on is missing or out of bounds
     std::vector<EnemyFightFigure> firstMission;  // every round of mission 1, the boss last
     EnemyFightFigure firstBoss;
     int startingCoins = 0;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 QC_PACKAGES=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libspdlog-dev
   libcairo2-dev libfontconfig-dev

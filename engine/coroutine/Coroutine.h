@@ -57,8 +57,6 @@ class Coroutine {
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    struct promise_type;
-
     Coroutine() = default;
     Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Coroutine& operator=(Coroutine&& o) noexcept {

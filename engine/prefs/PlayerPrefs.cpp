@@ -3,8 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,19 +18,26 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/Crc32.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
 namespace {
 
-// Long enough to ride out another copy of the game finishing a commit, short enough not to stall start-up.
-constexpr int kBusyTimeoutMs = 300;
+// Long enough to ride out another program (a backup or sync tool) reading the store, short enough that
+// a stuck one holds the game up only briefly.
+constexpr int kBusyTimeoutMs = 3000;
+// Kept in the store's user_version; 1 added the checksum column.
+constexpr int kSchemaVersion = 1;
+// Rows whose checksum failed are moved here, untouched, with the UTC time they were found.
+constexpr const char* kRecoveryTable = "prefs_recovered";
 
 // Stored in the type column, so these numbers are part of the file format.
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
 using Value = std::variant<int, float, std::string>;
+using ValueMap = std::map<std::string, Value, std::less<>>;
 
 Kind kindOf(const Value& value) {
     if (std::holds_alternative<int>(value)) return Kind::Int;
@@ -55,7 +67,7 @@ struct Failure {
 };
 
 struct Store {
-    std::map<std::string, Value, std::less<>> values;
+    ValueMap values;
     std::set<std::string, std::less<>> dirty;  // keys whose row must be written or deleted
     bool clearPending = false;                 // deleteAll() since the last save
     bool opened = false;
@@ -66,6 +78,62 @@ struct Store {
 Store& store() {
     static Store instance;
     return instance;
+}
+
+// The checksum of a row: every field's storage class and bytes, so a field that changes class (a number
+// read back as text, a value gone NULL) fails as surely as one whose bytes changed. Computed by SQLite
+// as prefs_checksum(key, type, value), so rows written and rows read are checked the same way.
+// The low `size` bytes of `bits`, least significant first, so a store checks the same on any machine.
+std::uint32_t foldNumber(std::uint32_t crc, std::uint64_t bits, std::size_t size) {
+    std::array<char, 8> bytes{};
+    for (std::size_t i = 0; i < size; ++i, bits >>= 8) bytes[i] = static_cast<char>(bits & 0xff);
+    return crc32(std::string_view(bytes.data(), size), crc);
+}
+
+std::uint32_t foldField(std::uint32_t crc, sqlite3_value* field) {
+    const int storage = sqlite3_value_type(field);
+    crc = foldNumber(crc, static_cast<std::uint64_t>(storage), 1);
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return foldNumber(crc, static_cast<std::uint64_t>(sqlite3_value_int64(field)), 8);
+        case SQLITE_FLOAT:
+            return foldNumber(crc, std::bit_cast<std::uint64_t>(sqlite3_value_double(field)), 8);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(field));
+            const auto size = static_cast<std::size_t>(sqlite3_value_bytes(field));
+            crc = foldNumber(crc, size, 4);
+            return size > 0 ? crc32(std::string_view(bytes, size), crc) : crc;
+        }
+        default:
+            return crc;
+    }
+}
+
+void checksumFunction(sqlite3_context* context, int count, sqlite3_value** fields) {
+    std::uint32_t crc = 0;
+    for (int i = 0; i < count; ++i) crc = foldField(crc, fields[i]);
+    sqlite3_result_int64(context, crc);
+}
+
+// SQLite takes two damaged header bytes for a newer file format: a write version above 2 opens the store
+// read-only (every save fails), a schema format above 4 refuses it ("unsupported file format"). This
+// game never writes either, so both mean damage. Other damaged header bytes SQLite reports itself.
+struct HeaderFault {
+    std::string what;            // empty when the header is sound, or not an SQLite header at all
+    bool stillReadable = false;  // only the write version is damaged: the values can still be read
+};
+
+HeaderFault checkHeader(const std::filesystem::path& file) {
+    std::array<unsigned char, 100> header{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return {};
+    if (std::memcmp(header.data(), "SQLite format 3", 16) != 0) return {};
+    const std::uint32_t schemaFormat = (std::uint32_t{header[44]} << 24) | (std::uint32_t{header[45]} << 16) |
+                                       (std::uint32_t{header[46]} << 8) | header[47];
+    if (schemaFormat > 4) return {"header names schema format " + std::to_string(schemaFormat), false};
+    if (header[18] > 2) return {"header names write version " + std::to_string(header[18]), true};
+    return {};
 }
 
 bool isCorrupt(int code) {
@@ -97,36 +165,90 @@ Failure run(sqlite3* db, sqlite3_stmt* statement) {
     return code == SQLITE_DONE ? Failure{} : failure(db, code);
 }
 
-Failure quickCheck(sqlite3* db) {
-    Statement check;
-    if (Failure failed = prepare(db, "PRAGMA quick_check", check)) return failed;
-    const int code = sqlite3_step(check.get());
-    if (code != SQLITE_ROW) return failure(db, code);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (verdict && std::string_view(verdict) == "ok") return {};
-    // A store cut short can still answer queries, with rows of nulls; only the check sees it.
-    std::string message = std::string("integrity check: ") + (verdict ? verdict : "no verdict");
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    return {SQLITE_CORRUPT, std::move(message)};
+// What SQLite's integrity check says when only the key index disagrees with the rows it indexes.
+bool isIndexProblem(std::string_view problem) {
+    for (const std::string_view pattern :
+         {" missing from index ", "wrong # of entries in index ", "non-unique entry in index "}) {
+        if (problem.find(pattern) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
-Failure loadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
+// The full check rather than the quick one: it also compares the key index with the rows, for about the
+// same time on a store of this size. A damaged index alone is named in `indexFault` (the rows are still
+// good and the index can be rebuilt from them); anything else is a damaged store.
+Failure integrityCheck(sqlite3* db, std::string& indexFault) {
+    Statement check;
+    if (Failure failed = prepare(db, "PRAGMA integrity_check", check)) return failed;
+    std::string first;
+    bool indexOnly = true;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string_view problem = text ? text : "no verdict";
+        if (first.empty() && problem == "ok") return {};
+        if (first.empty()) first = problem;
+        indexOnly = indexOnly && isIndexProblem(problem);
+    }
+    if (code != SQLITE_DONE) return failure(db, code);
+    std::replace(first.begin(), first.end(), '\n', ' ');
+    if (indexOnly && !first.empty()) {
+        indexFault = std::move(first);
+        return {};
+    }
+    // A store cut short can still answer queries, with rows of nulls; only the check sees it.
+    return {SQLITE_CORRUPT, "integrity check: " + first};
+}
+
+// Keys of damaged rows as the log shows them: printable ASCII, the rest as '?', and only the first few.
+void appendKeyForLog(std::string& list, int count, sqlite3_stmt* row) {
+    constexpr int kShown = 5;
+    if (count > kShown) return;
+    if (!list.empty()) list += ", ";
+    if (count == kShown) {
+        list += "...";
+        return;
+    }
+    const auto* key = static_cast<const char*>(sqlite3_column_blob(row, 0));
+    const auto size = std::min(sqlite3_column_bytes(row, 0), 64);
+    list += '"';
+    for (int i = 0; key && i < size; ++i) list += key[i] >= 0x20 && key[i] < 0x7f ? key[i] : '?';
+    list += '"';
+}
+
+struct Damage {
+    int rows = 0;      // rows whose checksum failed
+    std::string keys;  // their keys, for the log
+};
+
+// Rows whose checksum fails are left out of `values` and counted in `damage`; stores from before the
+// checksum column (`checksummed` false) are taken as they are.
+Failure loadValues(sqlite3* db, bool checksummed, ValueMap& values, Damage& damage) {
     Statement select;
-    if (Failure failed = prepare(db, "SELECT key, type, value FROM prefs", select)) return failed;
+    const char* sql = checksummed
+                          ? "SELECT key, type, value, crc IS prefs_checksum(key, type, value) FROM prefs"
+                          : "SELECT key, type, value, 1 FROM prefs";
+    if (Failure failed = prepare(db, sql, select)) return failed;
     int skipped = 0;
     int code = SQLITE_OK;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
+        if (sqlite3_column_int(row, 3) == 0) {
+            appendKeyForLog(damage.keys, damage.rows++, row);
+            continue;
+        }
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
         if (!keyText) {
             ++skipped;
             continue;
         }
         std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        // Read before any value: a conversion by a column_* call leaves the reported class undefined.
+        const int storage = sqlite3_column_type(row, 2);
         switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
             case Kind::Int: {
                 const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-                if (sqlite3_column_type(row, 2) == SQLITE_INTEGER && std::in_range<int>(number)) {
+                if (storage == SQLITE_INTEGER && std::in_range<int>(number)) {
                     values.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
                 } else {
                     ++skipped;
@@ -134,7 +256,7 @@ Failure loadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& value
                 break;
             }
             case Kind::Float:
-                if (sqlite3_column_type(row, 2) == SQLITE_FLOAT) {
+                if (storage == SQLITE_FLOAT) {
                     values.insert_or_assign(std::move(key),
                                             Value(static_cast<float>(sqlite3_column_double(row, 2))));
                 } else {
@@ -143,7 +265,7 @@ Failure loadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& value
                 break;
             case Kind::String: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                if (text && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
+                if (text && storage == SQLITE_TEXT) {
                     values.insert_or_assign(
                         std::move(key),
                         Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2)))));
@@ -161,8 +283,77 @@ Failure loadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& value
     return {};
 }
 
-Failure connect(const std::filesystem::path& file, Connection& connection,
-                std::map<std::string, Value, std::less<>>& values) {
+// Counts the columns of the prefs table and whether one is the checksum (0 columns: no table yet).
+Failure readSchema(sqlite3* db, int& columns, bool& checksummed) {
+    Statement info;
+    if (Failure failed = prepare(
+            db, "SELECT count(*), count(CASE name WHEN 'crc' THEN 1 END) FROM pragma_table_info('prefs')",
+            info)) {
+        return failed;
+    }
+    const int code = sqlite3_step(info.get());
+    if (code != SQLITE_ROW) return failure(db, code);
+    columns = sqlite3_column_int(info.get(), 0);
+    checksummed = sqlite3_column_int(info.get(), 1) > 0;
+    return {};
+}
+
+Failure readUserVersion(sqlite3* db, int& version) {
+    Statement pragma;
+    if (Failure failed = prepare(db, "PRAGMA user_version", pragma)) return failed;
+    const int code = sqlite3_step(pragma.get());
+    if (code != SQLITE_ROW) return failure(db, code);
+    version = sqlite3_column_int(pragma.get(), 0);
+    return {};
+}
+
+// One transaction that creates or upgrades the table, moves damaged rows to the recovery table and
+// stamps the schema version. It writes on every open, so a store that cannot be written says so now
+// rather than at the first save.
+Failure prepareForWriting(sqlite3* db, int columns, bool checksummed, const Damage& damage, bool rebuild) {
+    int version = 0;
+    if (Failure failed = readUserVersion(db, version)) return failed;
+    std::string sql = "BEGIN IMMEDIATE;";
+    if (columns == 0) {
+        sql +=
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL,"
+            " crc INTEGER);";
+    } else if (!checksummed) {
+        sql +=
+            "ALTER TABLE prefs ADD COLUMN crc INTEGER;"
+            "UPDATE prefs SET crc = prefs_checksum(key, type, value);";
+    }
+    if (damage.rows > 0) {
+        sql += std::string("CREATE TABLE IF NOT EXISTS ") + kRecoveryTable +
+               " (key, type, value, crc, found TEXT NOT NULL);"
+               "INSERT INTO " +
+               kRecoveryTable +
+               " SELECT key, type, value, crc, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs"
+               "  WHERE crc IS NOT prefs_checksum(key, type, value);";
+    }
+    if (damage.rows > 0 || rebuild) {
+        // Rebuilt from the intact rows rather than deleted row by row: a damaged key no longer matches
+        // its index entry, and deleting through such an index reports the whole store corrupt. Clearing
+        // the table clears its index too, so the index comes back whole.
+        sql +=
+            "CREATE TEMP TABLE prefs_intact AS SELECT key, type, value, crc FROM prefs"
+            "  WHERE crc IS prefs_checksum(key, type, value);"
+            "DELETE FROM prefs;"
+            "INSERT INTO prefs (key, type, value, crc) SELECT key, type, value, crc FROM prefs_intact;"
+            "DROP TABLE prefs_intact;";
+    }
+    sql += "PRAGMA user_version = " + std::to_string(std::max(version, kSchemaVersion)) + ";COMMIT;";
+    Failure failed = execute(db, sql.c_str());
+    if (failed && !sqlite3_get_autocommit(db)) execute(db, "ROLLBACK");
+    return failed;
+}
+
+// Opens the store and loads its intact values. `loaded` tells whether every row was read before a
+// failure, so the caller can still use the values of a store it cannot write.
+Failure connect(const std::filesystem::path& file, Connection& connection, ValueMap& values, bool& loaded) {
+    loaded = false;
+    const HeaderFault header = checkHeader(file);
+    if (!header.what.empty() && !header.stillReadable) return {SQLITE_CORRUPT, header.what};
     sqlite3* raw = nullptr;
     const int code =
         sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -171,6 +362,9 @@ Failure connect(const std::filesystem::path& file, Connection& connection,
     if (code != SQLITE_OK) return failure(db, code);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Direct-only: schema objects (a trigger or view in a doctored file) cannot call it.
+    sqlite3_create_function(db, "prefs_checksum", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                            nullptr, checksumFunction, nullptr, nullptr);
     // Rollback journal with full sync: the journal reaches the disk before the store is written and the
     // store before the journal goes, so a kill or power cut at any moment leaves the last committed
     // state (the next open rolls a hot journal back). WAL is as safe but keeps two more files beside
@@ -178,24 +372,51 @@ Failure connect(const std::filesystem::path& file, Connection& connection,
     // that the store is in use until its first save.
     if (Failure failed = execute(db, "PRAGMA journal_mode=DELETE")) return failed;
     if (Failure failed = execute(db, "PRAGMA synchronous=FULL")) return failed;
-    if (Failure failed = quickCheck(db)) return failed;
-    if (Failure failed = execute(db,
-                                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                                 "type INTEGER NOT NULL, value NOT NULL)")) {
-        return failed;
+    if (Failure failed = execute(db, "PRAGMA temp_store=MEMORY")) return failed;
+    std::string indexFault;
+    if (Failure failed = integrityCheck(db, indexFault)) return failed;
+    int columns = 0;
+    bool checksummed = false;
+    if (Failure failed = readSchema(db, columns, checksummed)) return failed;
+    Damage damage;
+    if (columns > 0) {
+        if (Failure failed = loadValues(db, checksummed, values, damage)) return failed;
+    }
+    loaded = true;
+    const Failure written = header.stillReadable
+                                ? Failure{SQLITE_CORRUPT, header.what}
+                                : prepareForWriting(db, columns, checksummed, damage, !indexFault.empty());
+    if (damage.rows > 0) {
+        QC_LOG_WARN(
+            "Preferences: {} of the values stored in {} failed their checksum ({}); {}, reading them as "
+            "missing",
+            damage.rows, file.string(), damage.keys,
+            written ? "they stay in the file" : std::string("kept them aside in ") + kRecoveryTable);
+    }
+    // A damaged key fails its checksum and leaves its index entry unmatched: one damage, one report.
+    if (!indexFault.empty() && damage.rows == 0) {
+        QC_LOG_WARN("Preferences: the key index of store {} was damaged ({}); {}", file.string(), indexFault,
+                    written ? "it could not be rebuilt" : "rebuilt it from the stored values");
+    }
+    if (written) return written;
+    if (columns > 0 && !checksummed) {
+        QC_LOG_INFO("Preferences: store {} now keeps a checksum of each of its {} values", file.string(),
+                    values.size());
     }
     const std::pair<const char*, Statement*> statements[] = {
         {"BEGIN IMMEDIATE", &connection.begin},
         {"COMMIT", &connection.commit},
         {"ROLLBACK", &connection.rollback},
-        {"INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &connection.upsert},
+        {"INSERT OR REPLACE INTO prefs (key, type, value, crc) VALUES (?1, ?2, ?3, prefs_checksum(?1, ?2, "
+         "?3))",
+         &connection.upsert},
         {"DELETE FROM prefs WHERE key = ?1", &connection.erase},
         {"DELETE FROM prefs", &connection.eraseAll},
     };
     for (const auto& [sql, statement] : statements) {
         if (Failure failed = prepare(db, sql, *statement, SQLITE_PREPARE_PERSISTENT)) return failed;
     }
-    return loadValues(db, values);
+    return {};
 }
 
 // Renames the store (and any journal beside it) to <file>.corrupt-<UTC time>; nothing is deleted.
@@ -290,25 +511,46 @@ void PlayerPrefs::open(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 
     Connection connection;
-    Failure failed = connect(file, connection, s.values);
+    bool loaded = false;
+    Failure failed = connect(file, connection, s.values, loaded);
     if (failed && isCorrupt(failed.code)) {
         connection = Connection{};
-        s.values.clear();
+        // Values survive only when every row was read and passed its checksum before the damage showed.
+        if (!loaded) s.values.clear();
         const auto moved = moveAside(file);
         if (moved) {
-            QC_LOG_WARN("Preferences: store {} is damaged ({}); moved it to {} and started a fresh store",
-                        file.string(), failed.message, moved->string());
-            failed = connect(file, connection, s.values);
+            QC_LOG_WARN("Preferences: store {} is damaged ({}); moved it to {} and started a fresh store{}",
+                        file.string(), failed.message, moved->string(),
+                        s.values.empty()
+                            ? std::string()
+                            : " with the " + std::to_string(s.values.size()) + " values it still held");
+            ValueMap none;
+            bool ignoredLoaded = false;
+            failed = connect(file, connection, none, ignoredLoaded);
+            if (!failed) {
+                s.connection = std::move(connection);
+                for (const auto& entry : s.values) markDirty(s, entry.first);
+                save();  // reports its own failure; the values then stay pending
+                return;
+            }
         } else {
             QC_LOG_ERROR("Preferences: store {} is damaged ({}) and could not be moved aside", file.string(),
                          failed.message);
         }
     }
     if (failed) {
-        // Never moved aside: a locked or unreadable store may hold the player's progress.
-        s.values.clear();
-        QC_LOG_WARN("Preferences: cannot use store {} ({}); running in memory and leaving the file as it is",
-                    file.string(), failed.message);
+        // Never moved aside: a locked, unreadable or read-only store may hold the player's progress.
+        if (loaded) {
+            QC_LOG_ERROR(
+                "Preferences: store {} cannot be written ({}); playing on with its {} values, but no "
+                "change will be saved this session",
+                file.string(), failed.message, s.values.size());
+        } else {
+            s.values.clear();
+            QC_LOG_WARN(
+                "Preferences: cannot use store {} ({}); running in memory and leaving the file as it is",
+                file.string(), failed.message);
+        }
         return;
     }
     s.connection = std::move(connection);
@@ -316,8 +558,12 @@ void PlayerPrefs::open(const std::filesystem::path& file) {
 
 void PlayerPrefs::close() {
     Store& s = store();
-    if (s.connection && (s.clearPending || !s.dirty.empty()) && !save()) {
+    const bool pending = s.clearPending || !s.dirty.empty();
+    if (s.connection && pending && !save()) {
         QC_LOG_ERROR("Preferences: closing with {} changes that could not be saved", s.dirty.size());
+    } else if (!s.connection && pending && s.opened) {
+        QC_LOG_ERROR("Preferences: closing with {} changes that were never saved: store {} could not be used",
+                     s.dirty.size(), s.file.string());
     }
     s.connection.reset();
     s.values.clear();
@@ -385,13 +631,14 @@ bool PlayerPrefs::save() {
     if (!s.connection) return false;
     if (!s.clearPending && s.dirty.empty()) return true;
     Failure failed = commit(s);
-    if (failed && isCorrupt(failed.code)) {
+    if (failed && (isCorrupt(failed.code) || !checkHeader(s.file).what.empty())) {
         // The store was damaged under us. Memory holds every value, so a fresh store gets all of them.
         s.connection.reset();
         const auto moved = moveAside(s.file);
         Connection fresh;
-        std::map<std::string, Value, std::less<>> ignored;
-        if (moved && !connect(s.file, fresh, ignored)) {
+        ValueMap ignored;
+        bool ignoredLoaded = false;
+        if (moved && !connect(s.file, fresh, ignored, ignoredLoaded)) {
             QC_LOG_WARN("Preferences: store {} was damaged ({}); moved it to {} and wrote a fresh store",
                         s.file.string(), failed.message, moved->string());
             s.connection = std::move(fresh);

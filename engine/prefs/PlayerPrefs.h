@@ -2,6 +2,11 @@
 // The key-value preference store. Values live in memory and are loaded whole at open(); changes stay
 // pending until save() commits them to the store file in one transaction. Without open(), or when the
 // store cannot be used, it works in memory only. Main thread only.
+//
+// Every stored value carries a checksum written in the same transaction. A value whose checksum fails
+// at open is logged once, moved untouched to the table prefs_recovered of the same file, and reads as
+// missing, so the caller falls back to its defaults. Stores from before the checksums are upgraded in
+// place at their first open.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,9 +15,12 @@ namespace eng {
 
 class PlayerPrefs {
   public:
-    // Opens (creating) the store file; closes any open one first. A store SQLite finds corrupt is moved
-    // aside and a fresh one is used; a store that is locked or unreadable is left untouched and the
-    // values live in memory only. Never throws.
+    // Opens (creating) the store file; closes any open one first. A damaged store (SQLite finds it
+    // corrupt, or its header claims a file format SQLite refuses or may only read) is moved aside to
+    // <file>.corrupt-<UTC time> and a fresh one is used, holding the values that could still be read. A
+    // store that is locked, unreadable or cannot be written is left untouched, said so in the log, and
+    // the values (those it could read) live in memory only. Another program busy with the store is
+    // waited for a few seconds. Never throws.
     static void open(const std::filesystem::path& file);
     // Saves pending changes, then drops every value from memory.
     static void close();

@@ -73,6 +73,17 @@ std::pair<std::filesystem::path, int> FontLibrary::findFamily(std::string_view f
 
 TTF_Font* FontLibrary::openFace(const std::filesystem::path& file, int pixelSize, int faceIndex) {
     if (!ensureTtf()) return nullptr;
+    // Opening a FIFO would wait for a writer for good, and a device may never end: regular files only.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+        const std::string reason = std::filesystem::is_directory(status) ? "a directory, not a file"
+                                   : status.type() == std::filesystem::file_type::not_found ? "no such file"
+                                   : ec                                                     ? ec.message()
+                                        : "not a regular file";
+        QC_LOG_ERROR("Could not open the font file '{}' ({})", file.string(), reason);
+        return nullptr;
+    }
     TTF_Font* face = TTF_OpenFontIndex(file.c_str(), std::max(1, pixelSize), faceIndex);
     if (!face) QC_LOG_ERROR("Could not open the font file '{}' ({})", file.string(), TTF_GetError());
     return face;

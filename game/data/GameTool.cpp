@@ -1,5 +1,8 @@
 #include "game/data/GameTool.h"
 
+#include <climits>
+
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/Version.h"
 
@@ -10,8 +13,20 @@ void storeAndFlush(std::string_view key, int value) {
     eng::PlayerPrefs::save();
 }
 
+// Counters only ever grow from 0, so a negative stored value is damage (or the wrap of an older build
+// past INT_MAX). It counts as 0 and is stored back as 0, so the log says it once.
+int readCount(std::string_view key) {
+    const int value = eng::PlayerPrefs::getInt(key, 0);
+    if (value >= 0) return value;
+    QC_LOG_WARN("GameTool: the stored counter {} held {}; counting it from 0", key, value);
+    storeAndFlush(key, 0);
+    return 0;
+}
+
+// Stops at INT_MAX rather than wrapping to a negative count.
 void increment(std::string_view key) {
-    storeAndFlush(key, eng::PlayerPrefs::getInt(key, 0) + 1);
+    const int value = readCount(key);
+    storeAndFlush(key, value == INT_MAX ? INT_MAX : value + 1);
 }
 
 // Claimed coin gifts store this value; any non-zero value reads as claimed.
@@ -29,14 +44,14 @@ std::string GameTool::coinItem2Key(int id) {
 }
 
 int GameTool::GetTotalVideoCount() {
-    return eng::PlayerPrefs::getInt(kTotalVideoCount, 0);
+    return readCount(kTotalVideoCount);
 }
 void GameTool::AddTotalVidoeCount() {
     increment(kTotalVideoCount);
 }
 
 int GameTool::GetSkinPanleCount() {
-    return eng::PlayerPrefs::getInt(kSkinPanelCount, 0);
+    return readCount(kSkinPanelCount);
 }
 void GameTool::SetSkinPanleCount() {
     increment(kSkinPanelCount);
@@ -50,7 +65,7 @@ bool GameTool::GetStarPackage() {
 }
 
 int GameTool::GetCoinVideoCount(int id) {
-    return eng::PlayerPrefs::getInt(coinItemKey(id), 0);
+    return readCount(coinItemKey(id));
 }
 void GameTool::AddCoinVideoCount(int id) {
     increment(coinItemKey(id));
@@ -68,7 +83,7 @@ void GameTool::SetGetVideoReward(int id) {
 
 bool GameTool::SetTryBuffSelected() {
     if (!Version::IsXiaoMi()) return Version::Is233();
-    const int shown = eng::PlayerPrefs::getInt(kSetTryBuffSelected, 0);
+    const int shown = readCount(kSetTryBuffSelected);
     if (shown > kTryBuffClearShowings) return true;
     storeAndFlush(kSetTryBuffSelected, shown + 1);
     return false;

@@ -1,6 +1,8 @@
 #pragma once
 // Single-integer preference counters, reachable from anywhere without a record at hand, and the
 // process-wide run-time flags (never stored). Every counter change is flushed to storage at once.
+// Counters stop at INT_MAX instead of wrapping; a negative stored count reads as 0 and is stored back as
+// 0 (with one log line).
 #include <string>
 #include <string_view>
 

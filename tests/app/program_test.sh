@@ -43,20 +43,50 @@ unknown-scene)
     grep -q "NoSuchScene" "$out" || fail "no message naming the scene"
     ;;
 signal-saves)
-    # Without --frames the run goes on until a signal stops it; it must save and exit cleanly.
+    # Without --frames the run goes on until a signal stops it; it must save and exit cleanly. A
+    # closed terminal (SIGHUP) counts as much as a stop request (SIGTERM) or Ctrl-C (SIGINT).
+    runs=0
+    for signal in TERM HUP INT; do
+        "$program" --headless --scene sample --data-dir "$work/data" >"$out" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 300); do grep -q "Loading scene" "$out" && break; sleep 0.1; done
+        sleep 0.5
+        kill -"$signal" "$pid"
+        wait "$pid"
+        status=$?
+        runs=$((runs + 1))
+        [ "$status" -eq 0 ] || fail "SIG$signal ended the program with status $status"
+        grep -q "Stopping on signal" "$out" || fail "SIG$signal was not handled"
+        grep -q "opened $runs times" "$out" || fail "run $runs (stopped by SIG$signal) did not count itself"
+    done
+    # Each count was only in memory until the exit saved it; the next run must see them all.
+    "$program" --headless --frames 1 --scene sample --data-dir "$work/data" >"$out" 2>&1 || fail "the last run failed"
+    grep -q "opened $((runs + 1)) times" "$out" || fail "the store was not saved each time a signal arrived"
+    ;;
+second-copy)
+    # One copy of the game per data folder: a second one is refused, says why, and touches nothing.
+    started() { for _ in $(seq 1 300); do grep -q "opened $1 times" "$out" && return 0; sleep 0.1; done; return 1; }
     "$program" --headless --scene sample --data-dir "$work/data" >"$out" 2>&1 &
     pid=$!
-    for _ in $(seq 1 300); do grep -q "Loading scene" "$out" && break; sleep 0.1; done
-    sleep 0.5
-    kill -TERM "$pid"
-    wait "$pid"
+    started 1 || { kill -KILL "$pid"; fail "the first copy did not start"; }
+    "$program" --headless --frames 1 --scene sample --data-dir "$work/data" >"$work/second.txt" 2>&1
     status=$?
-    [ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
-    grep -q "Stopping on signal" "$out" || fail "the signal was not handled"
-    grep -q "opened 1 times" "$out" || fail "the first run did not count itself"
-    # The count was only in memory until the exit saved it; the next run must see it.
-    "$program" --headless --frames 1 --scene sample --data-dir "$work/data" >"$out" 2>&1 || fail "the second run failed"
-    grep -q "opened 2 times" "$out" || fail "the store was not saved when the signal arrived"
+    cat "$work/second.txt" >>"$out"
+    kill -0 "$pid" 2>/dev/null || fail "the first copy stopped when the second one started"
+    kill -TERM "$pid"
+    wait "$pid" || fail "the first copy ended with status $? after the second one was refused"
+    [ "$status" -ne 0 ] || fail "a second copy ran on the same data folder"
+    grep -q "already running on the data folder" "$work/second.txt" || fail "the second copy does not say why"
+    grep -q "process $pid" "$work/second.txt" || fail "the second copy does not name the running one"
+    grep -q "Loading scene" "$work/second.txt" && fail "the second copy loaded a scene"
+    # A copy killed outright leaves the folder free; what it had not saved is lost, and only that.
+    "$program" --headless --scene sample --data-dir "$work/data" >"$out" 2>&1 &
+    pid=$!
+    started 2 || { kill -KILL "$pid"; fail "the copy after the refused one did not start"; }
+    kill -KILL "$pid"
+    wait "$pid"
+    "$program" --headless --frames 1 --scene sample --data-dir "$work/data" >"$out" 2>&1 || fail "the folder stayed locked after a kill"
+    grep -q "opened 2 times" "$out" || fail "the store does not hold what the first copy saved"
     ;;
 startup-gameplay)
     # Without --scene the program opens the start-up scene, which goes on to the game scene after the

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataHolder.h"
 #include "game/data/EnemyRoster.h"
+#include "support/FifoWatch.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +68,34 @@ TEST_F(ContentDataTest, AMissingFileIsSkippedAndTheOthersRegistered) {
     EXPECT_FALSE(eng::Resources::loadText("Data/Enemies"));
     EXPECT_TRUE(eng::Resources::loadText("Data/Missions"));
     EXPECT_EQ(eng::Resources::loadText("Localization").value_or(""), "key,zh-cn\nplay,开始");
+}
+
+// A directory used to pass as an empty text, and a FIFO would block the start-up for good.
+TEST_F(ContentDataTest, OnlyRegularFilesAreRegistered) {
+    fs::remove_all(dir_);
+    fs::copy(QC_CONTENT_DIR, dir_, fs::copy_options::recursive);
+    fs::remove(dir_ / "Enemies.json");
+    fs::create_directory(dir_ / "Enemies.json");
+    fs::remove(dir_ / "Missions.json");
+    ASSERT_EQ(::mkfifo((dir_ / "Missions.json").c_str(), 0600), 0);
+    int required = 0;
+    for (const ContentDataFile& entry : contentDataFiles()) required += entry.optional ? 0 : 1;
+
+    LogCapture log;
+    FifoWatch watch(dir_ / "Missions.json");
+    EXPECT_EQ(registerContentData(dir_), required - 2 + (fs::exists(dir_ / "Localization.csv") ? 1 : 0));
+    EXPECT_FALSE(watch.opened());
+    EXPECT_FALSE(eng::Resources::loadText("Data/Enemies"));
+    EXPECT_FALSE(eng::Resources::loadText("Data/Missions"));
+    EXPECT_TRUE(eng::Resources::loadText("Data/Init/HeroData"));
+    EXPECT_TRUE(
+        log.contains("Data file 'Enemies.json' for 'Data/Enemies' cannot be read (a directory, not a file)"))
+        << log.lines().size();
+    EXPECT_TRUE(
+        log.contains("Data file 'Missions.json' for 'Data/Missions' cannot be read (not a regular file)"));
+    std::string text = "kept";
+    EXPECT_FALSE(readDataFile(dir_ / "Missions.json", text));
+    EXPECT_EQ(text, "kept");
 }
 
 TEST_F(ContentDataTest, TheEnvironmentChoosesTheDataFolder) {

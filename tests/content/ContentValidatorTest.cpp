@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -62,6 +63,7 @@ TEST_F(ContentValidatorTest, ShippedDataPassesAndKeepsTheDesignPromises) {
     EXPECT_NE(result.summary.find("content OK"), std::string::npos);
 
     const ContentFigures& f = result.figures;
+    EXPECT_TRUE(f.computed);
     ASSERT_GE(f.firstMission.size(), 3u);
     for (const EnemyFightFigure& e : f.firstMission) {
         if (e.boss) continue;
@@ -193,4 +195,119 @@ TEST_F(ContentValidatorTest, AWellFormedLocalisationTableIsCounted) {
     const ContentValidation result = validateContent(dir_);
     EXPECT_TRUE(result.ok()) << result.report();
     EXPECT_NE(result.summary.find("2 localisation rows"), std::string::npos) << result.summary;
+}
+
+// Values that would index past a table or overflow the figures' arithmetic: each is named with its
+// file and member, and no figure is worked out from it.
+TEST_F(ContentValidatorTest, OutOfBoundsValuesAreRejectedAndNoFigureUsesThem) {
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    constexpr long long kIntMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* file;
+        std::function<void(Json&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"init/HeroData.json", [](Json& j) { j["heroPoints"][0]["level"] = -1; },
+         "init/HeroData.json: heroPoints[0].level -1"},
+        {"init/HeroData.json", [](Json& j) { j["heroPoints"][0]["level"] = -5; },
+         "init/HeroData.json: heroPoints[0].level -5"},
+        {"init/HeroData.json", [&](Json& j) { j["heroPoints"][0]["level"] = kIntMax; },
+         "init/HeroData.json: heroPoints[0].level 2147483647"},
+        {"init/HeroData.json", [](Json& j) { j["heroPoints"][0]["level"] = 1e12; },
+         "init/HeroData.json: heroPoints[0].level"},
+        {"init/HeroData.json",
+         [](Json& j) {
+             j["heroPoints"][1]["points"].erase(9);
+             j["heroPoints"][1]["level"] = -3;
+         },
+         "init/HeroData.json: heroPoints[1].level -3"},
+        {"init/HeroData.json", [&](Json& j) { j["heroPoints"][0]["points"][0]["hp"] = kIntMax; },
+         "init/HeroData.json: heroPoints[0].points[0].hp 2147483647"},
+        {"init/HeroData.json", [&](Json& j) { j["heroPoints"][0]["points"][0]["dame"] = kIntMax; },
+         "init/HeroData.json: heroPoints[0].points[0].dame 2147483647"},
+        {"init/HeroData.json", [&](Json& j) { j["heroPoints"][0]["points"][1]["coinUpgrade"] = kIntMax; },
+         "init/HeroData.json: heroPoints[0].points[1].coinUpgrade 2147483647"},
+        {"init/GameData.json", [&](Json& j) { j["coin"] = kIntMin; }, "init/GameData.json: coin -2147483648"},
+        {"init/GameData.json", [](Json& j) { j["coin"] = -1; }, "init/GameData.json: coin -1"},
+        {"init/GameData.json", [](Json& j) { j["missionNum"] = -1; }, "init/GameData.json: missionNum -1"},
+        {"init/GameData.json", [](Json& j) { j["missionNum"] = 60; }, "init/GameData.json: missionNum 60"},
+        {"init/GameData.json", [](Json& j) { j["numHealing"] = -2; }, "init/GameData.json: numHealing -2"},
+        {"init/AchievementData.json",
+         [&](Json& j) { j["achievements"][0]["achievementInfos"][0]["giftValue"] = kIntMax; },
+         "init/AchievementData.json: achievements[0].achievementInfos[0].giftValue 2147483647"},
+        {"init/ArcheryData.json", [&](Json& j) { j["listArchery"][0]["level"] = kIntMax; },
+         "init/ArcheryData.json: listArchery[0].level 2147483647"},
+        {"init/ArcheryData.json", [](Json& j) { j["listArchery"][1]["level"] = -1; },
+         "init/ArcheryData.json: listArchery[1].level -1"},
+        {"init/ArcheryData.json", [&](Json& j) { j["listArchery"][0]["dame"] = kIntMax; },
+         "init/ArcheryData.json: listArchery[0].dame 2147483647"},
+        {"init/ArcheryData.json", [&](Json& j) { j["listArchery"][3]["prince"] = kIntMax; },
+         "init/ArcheryData.json: listArchery[3].prince 2147483647"},
+        {"Enemies.json", [&](Json& j) { j["enemies"][0]["HP_before"] = kIntMax; },
+         "Enemies.json: enemies[0].HP_before 2147483647"},
+        {"Enemies.json", [&](Json& j) { j["enemies"][0]["dame"] = kIntMax; },
+         "Enemies.json: enemies[0].dame 2147483647"},
+        {"Enemies.json", [&](Json& j) { j["enemies"][0]["defense"] = kIntMin; },
+         "Enemies.json: enemies[0].defense -2147483648"},
+        // Beyond what an int holds: the loader keeps the default, which must not pass unnoticed.
+        {"Enemies.json", [](Json& j) { j["enemies"][0]["HP_before"] = 5e12; },
+         "Enemies.json: enemies[0].HP_before"},
+        {"Enemies.json", [](Json& j) { j["enemies"][0]["idArchery"] = 4294967296LL; },
+         "Enemies.json: enemies[0].idArchery"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::copy(QC_CONTENT_DIR, dir_, fs::copy_options::recursive);
+        editJson(dir_ / c.file, c.edit);
+        const ContentValidation result = validateContent(dir_);
+        const std::string report = result.report();
+        EXPECT_FALSE(result.ok()) << c.expected;
+        EXPECT_TRUE(hasFailure(result, c.expected)) << c.expected << "\n" << report;
+        EXPECT_FALSE(result.figures.computed) << c.expected;
+        EXPECT_TRUE(result.figures.firstMission.empty()) << c.expected << "\n" << report;
+        EXPECT_NE(report.find("no figures"), std::string::npos) << report;
+        EXPECT_EQ(result.figures.nextHeroLevelPrice, 0) << c.expected;
+        EXPECT_EQ(result.figures.matchesForNextBow, 0) << c.expected;
+    }
+}
+
+TEST_F(ContentValidatorTest, ALocalisationTableThatIsNotCleanTextIsRejected) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a NUL byte", std::string("key,zh-cn\nplay,开") + '\0' + "始\n",
+         "Localization.csv: NUL byte on line 2"},
+        {"a stray continuation byte", "key,zh-cn\nplay,\x80\n", "Localization.csv: invalid UTF-8 on line 2"},
+        {"a byte that is never UTF-8", "key,zh-cn\nplay,ok\nquit,\xff\n", "invalid UTF-8 on line 3"},
+        {"an overlong form", "key,zh-cn\nplay,\xc0\xaf\n", "invalid UTF-8 on line 2"},
+        {"a sequence cut short", "key,zh-cn\nplay,\xe5\xbc\n", "invalid UTF-8 on line 2"},
+        {"a surrogate", "key,zh-cn\nplay,\xed\xa0\x80\n", "invalid UTF-8 on line 2"},
+        {"beyond U+10FFFF", "key,zh-cn\nplay,\xf4\x90\x80\x80\n", "invalid UTF-8 on line 2"},
+    };
+    for (const Case& c : cases) {
+        writeText(dir_ / "Localization.csv", c.bytes);
+        const ContentValidation result = validateContent(dir_);
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_TRUE(hasFailure(result, c.expected)) << c.what << "\n" << result.report();
+    }
+    // Four-byte characters and a byte-order mark are fine.
+    writeText(dir_ / "Localization.csv", "\xef\xbb\xbfkey,zh-cn\nplay,\xf0\x9f\x8e\xaf 开始\n");
+    EXPECT_TRUE(validateContent(dir_).ok()) << validateContent(dir_).report();
+}
+
+TEST_F(ContentValidatorTest, ADirectoryInPlaceOfADataFileIsRejected) {
+    for (const char* file : {"init/GameData.json", "Missions.json", "Enemies.json", "Localization.csv"}) {
+        fs::remove_all(dir_);
+        fs::copy(QC_CONTENT_DIR, dir_, fs::copy_options::recursive);
+        fs::remove(dir_ / file);
+        fs::create_directories(dir_ / file);
+        const ContentValidation result = validateContent(dir_);
+        EXPECT_FALSE(result.ok()) << file;
+        EXPECT_TRUE(hasFailure(result, std::string(file) + ": a directory, not a file")) << file << "\n"
+                                                                                         << result.report();
+    }
 }

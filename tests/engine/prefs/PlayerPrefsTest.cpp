@@ -1,12 +1,16 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -378,6 +382,128 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPending) {
     PlayerPrefs::open(file_);
     EXPECT_EQ(PlayerPrefs::getInt("a"), 2);
     EXPECT_TRUE(movedAside().empty());
+}
+
+}  // namespace
+
+namespace {
+
+void execOrFail(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << " in " << sql;
+}
+
+// A store as the game wrote it before values carried checksums, with a row of a kind this version
+// does not know (a later version's) that must be carried along untouched.
+TEST_F(PlayerPrefsTest, StoreWithoutChecksumsIsUpgradedInPlace) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &db), SQLITE_OK);
+    execOrFail(
+        db,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+        "INSERT INTO prefs VALUES ('coins', 0, 250), ('volume', 1, 0.5), ('GameData', 2, '{\"coin\":250}'),"
+        " ('later', 9, x'0102');");
+    sqlite3_close(db);
+
+    {
+        LogCapture log;
+        PlayerPrefs::open(file_);
+        EXPECT_TRUE(PlayerPrefs::isPersistent());
+        EXPECT_EQ(log.count("checksum"), 1) << testing::PrintToString(log.lines());
+        EXPECT_EQ(PlayerPrefs::getInt("coins"), 250);
+        EXPECT_EQ(PlayerPrefs::getFloat("volume"), 0.5f);
+        EXPECT_EQ(PlayerPrefs::getString("GameData"), "{\"coin\":250}");
+        PlayerPrefs::close();
+    }
+    EXPECT_TRUE(movedAside().empty());
+
+    // The checksums now guard the old rows: a changed byte is caught.
+    std::string bytes = readBytes(file_);
+    const std::size_t at = bytes.find("{\"coin\":250}");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 8] = '9';
+    writeBytes(file_, bytes);
+    LogCapture log;
+    PlayerPrefs::open(file_);
+    EXPECT_EQ(log.count("failed their checksum"), 1) << testing::PrintToString(log.lines());
+    EXPECT_FALSE(PlayerPrefs::hasKey("GameData"));
+    EXPECT_EQ(PlayerPrefs::getInt("coins"), 250);
+    PlayerPrefs::close();
+
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT hex(value) FROM prefs WHERE key = 'later' AND type = 9", -1,
+                                 &select, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), "0102");
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+// The store can be read but not written (read-only file or medium): said at open, the values are
+// there to play with, and the exit says what was not kept.
+TEST_F(PlayerPrefsTest, StoreThatCannotBeWrittenIsReportedAtOpenAndAtExit) {
+    writeSampleStore();
+    // Root ignores permission bits; the immutable flag holds even for it, and is cleared on every way out.
+    struct Immutable {
+        const fs::path& file;
+        bool set(bool on) const {
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            int flags = 0;
+            bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            if (fd >= 0) ::close(fd);
+            return done;
+        }
+        ~Immutable() { set(false); }
+    } immutable{file_};
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+    } else if (!immutable.set(true)) {
+        GTEST_SKIP() << "running as root where files cannot be made immutable";
+    }
+    const std::string before = readBytes(file_);
+    {
+        LogCapture log;
+        PlayerPrefs::open(file_);
+        EXPECT_FALSE(PlayerPrefs::isPersistent());
+        EXPECT_EQ(log.count("cannot be written"), 1) << testing::PrintToString(log.lines());
+        EXPECT_EQ(PlayerPrefs::getInt("coins"), 250);
+        PlayerPrefs::setInt("coins", 300);
+        EXPECT_FALSE(PlayerPrefs::save());
+    }
+    {
+        LogCapture log;
+        PlayerPrefs::close();
+        EXPECT_EQ(log.count("never saved"), 1) << testing::PrintToString(log.lines());
+    }
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_TRUE(movedAside().empty());
+}
+
+// Another program holding the store for a moment (a backup reading it) delays a save, it does not fail it.
+TEST_F(PlayerPrefsTest, SaveWaitsOutAStoreBusyForAMoment) {
+    PlayerPrefs::open(file_);
+    ASSERT_TRUE(PlayerPrefs::isPersistent());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    PlayerPrefs::setInt("coins", 5);
+    LogCapture log;
+    EXPECT_TRUE(PlayerPrefs::save());
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+    PlayerPrefs::close();
+    PlayerPrefs::open(file_);
+    EXPECT_EQ(PlayerPrefs::getInt("coins"), 5);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/LabelRenderer.h"
+#include "support/FifoWatch.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -142,6 +148,34 @@ TEST(FontLibraryTest, AMissingFontFileFallsBackToTheDefaultFont) {
     EXPECT_EQ(fonts.fontFile(), defaultFile);
     EXPECT_NE(fonts.generation(), generation);
     EXPECT_NE(fonts.font(24), nullptr);
+}
+
+// A FIFO would block the first label until something writes to it; a device may never end. Both fall
+// back to the default font without being opened.
+TEST(FontLibraryTest, AFontThatIsNotARegularFileIsNeverOpened) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qc_font_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "font.ttf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.ttf");
+
+    const std::string defaultFile = FontLibrary().fontFile().string();
+    ASSERT_FALSE(defaultFile.empty());
+    for (const fs::path& font : {fifo, dir / "folder.ttf", fs::path("/dev/zero")}) {
+        ::setenv("QC_FONT", font.c_str(), 1);
+        LogCapture log;
+        FifoWatch watch(fifo);
+        FontLibrary fonts;
+        const std::string used = fonts.fontFile().string();
+        ::unsetenv("QC_FONT");
+        EXPECT_FALSE(watch.opened()) << font;
+        EXPECT_EQ(used, defaultFile) << font;
+        EXPECT_NE(fonts.font(24), nullptr) << font;
+        EXPECT_TRUE(log.contains("QC_FONT names an unusable font '" + font.string() + "'")) << font;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(FontLibraryTest, WithNoFontAtAllLabelsDrawNothingAndNothingCrashes) {

@@ -16,6 +16,14 @@ namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
+// Appends rather than prepending to a temporary: GCC 12 at -O3 sees a false overlap in
+// `"u" + std::to_string(x)` (-Wrestrict) and the build treats it as an error.
+std::string updateEntry(float value) {
+    std::string s = "u";
+    s += std::to_string(value);
+    return s;
+}
+
 // A plain owner for getter / setter tweens.
 struct Holder : Behaviour {
     float value = 0;
@@ -117,7 +125,7 @@ TEST_F(TweenTest, UpdatesComeFirstThenOneCompletionAndTheLastUpdateSeesTheEndVal
     std::vector<std::string> log;
     Tween t = Tweens::floatTo(
                   *h, [h] { return h->value; }, [h](float v) { h->value = v; }, 1.f, 0.1f)
-                  .onUpdate([&] { log.push_back("u" + std::to_string(h->value)); })
+                  .onUpdate([&] { log.push_back(updateEntry(h->value)); })
                   .onComplete([&] {
                       log.push_back("c");
                       EXPECT_FALSE(t.isActive()) << "the tween has ended when its completion runs";
@@ -126,7 +134,7 @@ TEST_F(TweenTest, UpdatesComeFirstThenOneCompletionAndTheLastUpdateSeesTheEndVal
     engine.run(20, kFrame);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.back(), "c");
-    EXPECT_EQ(log[log.size() - 2], "u" + std::to_string(1.f));
+    EXPECT_EQ(log[log.size() - 2], updateEntry(1.f));
     for (size_t i = 0; i + 1 < log.size(); ++i) EXPECT_EQ(log[i][0], 'u') << i;
     EXPECT_EQ(std::count(log.begin(), log.end(), "c"), 1);
     EXPECT_FALSE(t.isActive());

@@ -23,6 +23,14 @@ namespace {
 
 class WidgetsTest : public uitest::UiFixture {};
 
+// Appends rather than prepending to a temporary: GCC 12 at -O3 sees a false overlap in
+// `tagged('a', v)` (-Wrestrict) and the build treats it as an error.
+std::string tagged(char tag, int v) {
+    std::string s(1, tag);
+    s += std::to_string(v);
+    return s;
+}
+
 // Slider across screen x 340..740 at y 960.
 TEST_F(WidgetsTest, SliderDragReportsValuesInRangeAndOneRelease) {
     auto* go = element("Slider", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 40});
@@ -239,11 +247,11 @@ TEST(UiEventTest, ListenersMayRemoveAllOrAddWhileTheEventRuns) {
     eng::UiEvent<int> event;
     std::vector<std::string> calls;
     event.addListener([&](int v) {
-        calls.push_back("a" + std::to_string(v));
+        calls.push_back(tagged('a', v));
         event.removeAllListeners();
-        event.addListener([&](int w) { calls.push_back("c" + std::to_string(w)); });
+        event.addListener([&](int w) { calls.push_back(tagged('c', w)); });
     });
-    event.addListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    event.addListener([&](int v) { calls.push_back(tagged('b', v)); });
     event.invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));
     event.invoke(2);

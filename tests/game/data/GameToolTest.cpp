@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/GameTool.h"
 #include "game/data/Version.h"
+#include "support/LogCapture.h"
 
 using eng::PlayerPrefs;
 
@@ -114,4 +116,54 @@ TEST_F(GameToolTest, TryBuffOnOtherBuildsFollowsThe233ChannelAndStoresNothing) {
         EXPECT_EQ(GameTool::SetTryBuffSelected(), ticked) << static_cast<int>(build);
     }
     EXPECT_FALSE(PlayerPrefs::hasKey("SetTryBuffSelected"));
+}
+
+struct IncrementCase {
+    const char* what;
+    std::string key;
+    std::function<void()> increment;
+    std::function<int()> read;
+};
+
+std::vector<IncrementCase> incrementCases() {
+    return {
+        {"videos watched", "TotalVideoCount", [] { GameTool::AddTotalVidoeCount(); },
+         [] { return GameTool::GetTotalVideoCount(); }},
+        {"start requests", "SkinPanelCount", [] { GameTool::SetSkinPanleCount(); },
+         [] { return GameTool::GetSkinPanleCount(); }},
+        {"coin item videos", "CoinItem2", [] { GameTool::AddCoinVideoCount(2); },
+         [] { return GameTool::GetCoinVideoCount(2); }},
+    };
+}
+
+TEST_F(GameToolTest, CountersStopAtTheLargestIntInsteadOfWrapping) {
+    for (const IncrementCase& c : incrementCases()) {
+        for (const auto& [stored, after] : {std::pair{INT_MAX - 1, INT_MAX}, std::pair{INT_MAX, INT_MAX}}) {
+            PlayerPrefs::setInt(c.key, stored);
+            c.increment();
+            EXPECT_EQ(PlayerPrefs::getInt(c.key), after) << c.what << " from " << stored;
+            EXPECT_EQ(c.read(), after) << c.what << " from " << stored;
+        }
+    }
+}
+
+TEST_F(GameToolTest, NegativeStoredCountersReadAsZeroAndAreReportedOnce) {
+    // An older build's wrap past INT_MAX, or a damaged value.
+    for (const IncrementCase& c : incrementCases()) {
+        for (const int stored : {INT_MIN, -1}) {
+            PlayerPrefs::setInt(c.key, stored);
+            LogCapture log;
+            EXPECT_EQ(c.read(), 0) << c.what << " holding " << stored;
+            EXPECT_EQ(c.read(), 0) << c.what << " holding " << stored;
+            EXPECT_EQ(log.count(c.key), 1) << c.what << testing::PrintToString(log.lines());
+            EXPECT_EQ(PlayerPrefs::getInt(c.key, -1), 0) << c.what << " holding " << stored;
+            PlayerPrefs::setInt(c.key, stored);
+            c.increment();
+            EXPECT_EQ(PlayerPrefs::getInt(c.key), 1) << c.what << " holding " << stored;
+        }
+    }
+    Version::overrideBuildForTests(Version::Build::XiaoMi);
+    PlayerPrefs::setInt("SetTryBuffSelected", -7);
+    EXPECT_FALSE(GameTool::SetTryBuffSelected());
+    EXPECT_EQ(PlayerPrefs::getInt("SetTryBuffSelected"), 1);
 }
