@@ -126,11 +126,7 @@ class PlayerPrefsDamageTest : public ::testing::Test {
         // cell's space free and overflow pages moved.
         PlayerPrefs::open(file_);
         ASSERT_TRUE(PlayerPrefs::isPersistent());
-        for (const Entry& e : entries_) {
-            if (const int* i = std::get_if<int>(&e.value)) PlayerPrefs::setInt(e.key, *i);
-            if (const float* f = std::get_if<float>(&e.value)) PlayerPrefs::setFloat(e.key, *f);
-            if (const auto* s = std::get_if<std::string>(&e.value)) PlayerPrefs::setString(e.key, *s);
-        }
+        for (const Entry& e : entries_) write(e.key, e.value);
         PlayerPrefs::setString("HeroData7", recordText("HeroData7", 110));
         ASSERT_TRUE(PlayerPrefs::save());
         PlayerPrefs::setString("HeroData7", recordText("HeroData7", 160));
@@ -144,8 +140,10 @@ class PlayerPrefsDamageTest : public ::testing::Test {
         fs::remove_all(dir_, ignored);
     }
 
-    // Opens the damaged bytes as the store and judges what the game would see.
-    Opened openDamaged(const std::string& bytes) {
+    // Opens the damaged bytes as the store and judges what the game would see. With `followUp`, the
+    // session goes on as the game's would: every value is saved anew and one key deleted, and the next
+    // open must show exactly that.
+    Opened openDamaged(const std::string& bytes, bool followUp = false) {
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
         writeBytes(file_, bytes);
         LogCapture log;
@@ -157,17 +155,40 @@ class PlayerPrefsDamageTest : public ::testing::Test {
                 ++missing;
                 continue;
             }
-            if (const int* i = std::get_if<int>(&e.value)) wrong |= PlayerPrefs::getInt(e.key, ~*i) != *i;
-            if (const float* f = std::get_if<float>(&e.value))
-                wrong |= PlayerPrefs::getFloat(e.key, -1.f) != *f;
-            if (const auto* s = std::get_if<std::string>(&e.value))
-                wrong |= PlayerPrefs::getString(e.key, "\x01") != *s;
+            wrong |= !holds(e.key, e.value);
+        }
+        if (followUp) {
+            for (const Entry& e : entries_) write(e.key, changed(e.value));
+            PlayerPrefs::deleteKey("TotalVideoCount");
+            PlayerPrefs::save();
+            PlayerPrefs::close();
+            PlayerPrefs::open(file_);
+            for (const Entry& e : entries_) {
+                if (e.key != "TotalVideoCount") wrong |= !holds(e.key, changed(e.value));
+            }
+            wrong |= PlayerPrefs::hasKey("TotalVideoCount");
         }
         PlayerPrefs::close();
         const bool reported = log.count("Preferences") > 0;
         if (wrong) return {reported ? Outcome::Wrong : Outcome::Silent, missing};
         if (missing) return {reported ? Outcome::Reported : Outcome::Silent, missing};
         return {reported ? Outcome::Reported : Outcome::Intact, missing};
+    }
+
+    static bool holds(const std::string& key, const Expected& value) {
+        if (const int* i = std::get_if<int>(&value)) return PlayerPrefs::getInt(key, ~*i) == *i;
+        if (const float* f = std::get_if<float>(&value)) return PlayerPrefs::getFloat(key, -1.f) == *f;
+        return PlayerPrefs::getString(key, "\x01") == std::get<std::string>(value);
+    }
+    static void write(const std::string& key, const Expected& value) {
+        if (const int* i = std::get_if<int>(&value)) PlayerPrefs::setInt(key, *i);
+        if (const float* f = std::get_if<float>(&value)) PlayerPrefs::setFloat(key, *f);
+        if (const auto* text = std::get_if<std::string>(&value)) PlayerPrefs::setString(key, *text);
+    }
+    static Expected changed(const Expected& value) {
+        if (const int* i = std::get_if<int>(&value)) return *i + 1;
+        if (const float* f = std::get_if<float>(&value)) return *f / 2;
+        return std::get<std::string>(value) + " saved again";
     }
 
     // The big-endian 16-bit number at offset 16 of the header.
@@ -401,6 +422,27 @@ TEST_F(PlayerPrefsDamageTest, EveryFlippedByteOfAStoredValueIsReported) {
         EXPECT_EQ(tally.intact, 0) << key << ": a changed byte cannot leave every value as it was";
         EXPECT_EQ(tally.silent + tally.wrong, 0) << key << " " << testing::PrintToString(tally.failures);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The key index is not checked by SQLite's quick check; a damaged one shows only later, when a key
+// written again is stored twice or a deleted one comes back.
+TEST_F(PlayerPrefsDamageTest, EveryFlippedByteOfTheKeyIndexIsHarmlessOrReported) {
+    std::size_t index = 0;
+    for (std::size_t page = pageSize(); page < good_.size() && !index; page += pageSize())
+        if (good_[page] == 10) index = page;  // a leaf page of an index
+    ASSERT_NE(index, 0u) << "the key index should have a page of its own";
+    Tally tally;
+    for (std::size_t i = 0; i < pageSize(); ++i) {
+        std::string bytes = good_;
+        bytes[index + i] = static_cast<char>(bytes[index + i] ^ 0xff);
+        tally.add(openDamaged(bytes, true), entries_.size(), "index byte " + std::to_string(i));
+    }
+    print("flipped bytes of the key index page, then saved and deleted again", tally);
+    EXPECT_EQ(tally.silent + tally.wrong, 0) << testing::PrintToString(tally.failures);
 }
 
 }  // namespace
