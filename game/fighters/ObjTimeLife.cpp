@@ -1,0 +1,1 @@
+#include "game/fighters/ObjTimeLife.h"

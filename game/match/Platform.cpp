@@ -1,0 +1,1 @@
+#include "game/match/Platform.h"
