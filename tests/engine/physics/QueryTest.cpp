@@ -78,8 +78,8 @@ TEST_F(QueryTest, OverlapQueriesFindShapesUnderTheProbe) {
     EXPECT_EQ(Physics2D::overlapBox({3, 0}, {1, 0.5f}, 0, 1u << kZoneLayer), near);
 }
 
-// Box2D gives sensors no tunnelling protection: a fast body steps over a thin zone. A cast from the
-// body's previous to its current position catches it.
+// Box2D gives sensors no tunnelling protection: a fast body steps over a thin zone. The step sweeps a
+// bullet and reports the zone; a cast over the body's path (previous to current position) finds it too.
 TEST_F(QueryTest, SweptCastFindsTheThinSensorAFastBodySteppedOver) {
     wall->setEnabled(false);
     Rigidbody2D* arrow;
@@ -103,9 +103,10 @@ TEST_F(QueryTest, SweptCastFindsTheThinSensorAFastBodySteppedOver) {
     int n = Physics2D::circleCastAll(from, 0.02f, to - from, (to - from).length(), hits, 1u << kZoneLayer);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(hits[0].collider, near);
-    EXPECT_NEAR(from.x + hits[0].distance, 3 - 0.01f - 0.02f - 0.01f, 0.02f) << "where the tip entered";
-    stepFixed();  // Box2D would report a begun overlap by now
-    EXPECT_TRUE(rec->enters.empty()) << "Box2D itself saw nothing";
+    EXPECT_NEAR(from.x + hits[0].distance, 3 - 0.01f - 0.02f, 1e-4f) << "where the tip entered";
+    EXPECT_EQ(rec->enters, std::vector<std::string>{"Near"}) << "reported by the step that crossed it";
+    stepFixed();
+    EXPECT_EQ(rec->enters, std::vector<std::string>{"Near"});
 
     // Back from the pool somewhere else: the path starts there, it does not span the jump.
     arrow->setSimulated(false);
