@@ -52,9 +52,9 @@ class Arrow : public E_Behaviour {
     eng::Ref<eng::AudioSource> audioSource;
     int id = 0;
 
-    // Height the play area's bounds are measured from (the camera follows the climb, so the bounds
-    // of a flight move with it); set by the match.
-    static inline float boundsOriginY = 0.f;
+    // Lowest height of the play area: -6 at the start, raised by the match as the camera climbs so
+    // that a missed or knocked-away arrow does not fall out of sight for seconds.
+    static inline float floorY = kBoundBottom;
 
     void onSetup(int id);
     void fire(float force, bool isHero);
@@ -80,5 +80,4 @@ class Arrow : public E_Behaviour {
     void resetTrail();
     void pushTrailPoint();
     eng::Ref<eng::LineRenderer> trailLine_;
-    float trailClock_ = 0;
 };

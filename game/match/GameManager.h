@@ -60,6 +60,7 @@ class GameManager : public E_Behaviour {
     void awake() override;
     void start() override;
     void onDestroy() override;
+    void lateUpdate() override;
 
     // Rounds.
     void onStartGame();
@@ -107,6 +108,8 @@ class GameManager : public E_Behaviour {
     const Mission* missionToPlay() const;
 
   private:
+    // What the start button will do: the first round and the zoom from the close-up to play.
+    void beginMatch();
     bool dotShowing() const;
     void showMarker(bool show);
     float cameraY() const;
