@@ -1,5 +1,12 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+
 namespace eng {
 namespace {
 
@@ -48,6 +55,15 @@ Object* Object::resolve(ObjectId id) {
     if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
+}
+
+void emptyRefAccess(const char* typeName, const char* op) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    QC_LOG_ERROR("Ref<{}>: '{}' on an empty handle (never set, or its target was destroyed)",
+                 status == 0 && readable ? readable : typeName, op);
+    spdlog::default_logger()->flush();
+    std::abort();
 }
 
 }  // namespace eng
