@@ -138,6 +138,7 @@ void Hero::requestSpriteHero() {
         if (part) part->show(talvek ? 0 : 1);
 
     const auto& hair = talvek ? toc_talvek : toc_morrik;
+    const auto& armour = talvek ? armour_talvek : armour_morrik;
     const size_t entryIndex = talvek ? 0 : 1;
     if (entryIndex >= h->heroData.heroPoints.size() || hair.empty()) {
         QC_LOG_WARN("no roster entry or hair for hero '{}'; its look is left as it is",
@@ -150,6 +151,9 @@ void Hero::requestSpriteHero() {
     if (tocSave && tocSave->activeSelf()) tocSave->setActive(false);
     tocSave = hair[static_cast<size_t>(level)];
     if (tocSave) tocSave->setActive(true);
+    if (armourSave && armourSave->activeSelf()) armourSave->setActive(false);
+    armourSave = static_cast<size_t>(level) < armour.size() ? armour[static_cast<size_t>(level)] : nullptr;
+    if (armourSave) armourSave->setActive(true);
 }
 
 void Hero::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {

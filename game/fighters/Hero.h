@@ -33,6 +33,10 @@ class Hero : public Person {
     AudioClipPtr audio_start;
     eng::Ref<eng::GameObject> effectUpgradeArchery;
     eng::Ref<eng::GameObject> effectContinue;
+    // The armour worn at each level, beside the hair: shown and hidden with it.
+    eng::Ref<eng::GameObject> armourSave;
+    std::vector<eng::Ref<eng::GameObject>> armour_talvek;
+    std::vector<eng::Ref<eng::GameObject>> armour_morrik;
 
     void init() override;
     void idle() override;
