@@ -204,10 +204,10 @@ void Enemy::die() {
 
     const int n = eng::Random::shared().rangeInclusive(2, 7);
     ObjectPooling* pool = ObjectPooling::ins.get();
-    for (int i = 0; i < n; ++i) {
-        ++coinsThrown;
-        eng::GameObject* coin = pool ? pool->getCoin() : nullptr;
-        if (!coin) continue;
+    coinsThrown += n;
+    for (int i = 0; i < n && pool; ++i) {
+        eng::GameObject* coin = pool->getCoin();
+        if (!coin) break;  // the pool has said why once; the coins still count
         coin->transform().setPosition(transform().position());
         coin->setActive(true);
     }

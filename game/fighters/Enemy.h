@@ -21,7 +21,7 @@ class Enemy : public Person {
     Enemy();
 
     bool addFireArrowSkill = false;  // every volley burns
-    // Coins thrown at deaths so far (they only count until coins can fly to the counter).
+    // Coins thrown at deaths so far (until coins fly to the counter, they are counted here).
     int coinsThrown = 0;
 
     void init() override;

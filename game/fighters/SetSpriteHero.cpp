@@ -1,5 +1,6 @@
 #include "game/fighters/SetSpriteHero.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 
 void SetSpriteHero::awake() {

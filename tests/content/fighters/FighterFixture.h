@@ -1,0 +1,98 @@
+#pragma once
+// A duel stage built headless from the shipped content: the data holder over a fresh in-memory store,
+// the pools, the match controller with its staircase and the hero, all on the real templates. Frames
+// run at a fixed 1/60 s and the shared random generator is seeded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "content/ContentData.h"
+#include "content/art/DuelArt.h"
+#include "content/fighters/FighterTemplates.h"
+#include "content/gameplay/GameplayTemplates.h"
+#include "content/sound/Sounds.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/data/DataHolder.h"
+#include "game/fighters/Arrow.h"
+#include "game/fighters/Enemy.h"
+#include "game/fighters/Hero.h"
+#include "game/fighters/ObjectPooling.h"
+#include "game/match/GameManager.h"
+#include "game/match/Platform.h"
+
+class FighterFixture : public ::testing::Test {
+  protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    void SetUp() override {
+        eng::AudioSystem::useNullBackend();
+        eng::PlayerPrefs::deleteAll();
+        registerContentData();
+        content::registerSounds();
+        content::registerDuelArt();
+        content::registerGameplayTemplates();
+        content::registerFighterTemplates();
+        eng::Random::seed(20261224);
+        {
+            eng::BuildScope scope;
+            auto* holderGo = eng::GameObject::create("DataHolder");
+            holder = holderGo->addComponent<DataHolder>();
+            auto* poolGo = eng::GameObject::create("ObjectPooling");
+            pool = poolGo->addComponent<ObjectPooling>();
+            pool->arrowTemplate = std::string(content::kArrowTemplate);
+            pool->platformTemplate = std::string(content::kPlatformTemplate);
+            pool->effHeadshotTemplate = std::string(content::kHeadshotEffectTemplate);
+            pool->effHealth = std::string(content::kHitEffectTemplate);
+            pool->effNumTemplate = std::string(content::kNumberTemplate);
+            for (int id = 0; id < 24; ++id)
+                pool->arrow_sprs.push_back(
+                    eng::Resources::loadSprite("Arrow/Spr/arrow_" + std::to_string(id)));
+            hero = content::buildHero()->getComponent<Hero>();
+            auto* gmGo = eng::GameObject::create("GameManager");
+            match = gmGo->addComponent<GameManager>();
+            match->hero = hero;
+            match->autoStart = false;
+        }
+        step(1);  // the entrance: the hero lands on the first platform
+        GameManager::is_gameStart = true;
+    }
+    void TearDown() override { GameManager::is_gameStart = false; }
+
+    void step(float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.step(kFrame);
+    }
+    void frame() { engine.step(kFrame); }
+
+    // An enemy of the roster, placed on the step after the hero's and set up as the match does.
+    Enemy* spawnEnemy(std::string_view name, bool boss = false) {
+        eng::GameObject* go = content::instantiateEnemy(name);
+        EXPECT_NE(go, nullptr) << name;
+        if (!go) return nullptr;
+        Enemy* e = go->getComponent<Enemy>();
+        e->is_Boss = boss;
+        e->platformIdle = match->getNextPlatform(hero->platformIdle.get());
+        e->gameManager = match;
+        e->init();
+        return e;
+    }
+    // An arrow from the pool, as a hit zone hands one to the fighter it struck.
+    Arrow* looseArrow(bool burning = false) {
+        Arrow* a = pool->getArrow(0);
+        if (a && a->fireEff) a->fireEff->setActive(burning);
+        return a;
+    }
+    ArcheryD& bow(int id) { return holder->archeryData.GetArcheryD(id); }
+
+    eng::Engine engine;
+    DataHolder* holder = nullptr;
+    ObjectPooling* pool = nullptr;
+    Hero* hero = nullptr;
+    GameManager* match = nullptr;
+};
