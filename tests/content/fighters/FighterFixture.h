@@ -18,10 +18,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/data/DataHolder.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/NumberSpr.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/GameManager.h"
 #include "game/match/Platform.h"
@@ -89,6 +91,27 @@ class FighterFixture : public ::testing::Test {
         return a;
     }
     ArcheryD& bow(int id) { return holder->archeryData.GetArcheryD(id); }
+
+    // The damage number shown nearest to `pos` (within 0.05), or nullptr.
+    NumberSpr* numberAt(eng::Vec3 pos) {
+        NumberSpr* found = nullptr;
+        engine.forEachObject([&](eng::GameObject& go) {
+            if (auto* n = go.getComponent<NumberSpr>())
+                if (go.activeInHierarchy() && eng::Vec3::distance(go.transform().position(), pos) < 0.05f)
+                    found = n;
+        });
+        return found;
+    }
+    // The value a damage number's digit pictures read.
+    static int shownValue(const NumberSpr& n) {
+        int value = 0;
+        for (const auto& s : n.sprs) {
+            if (!s || !s->gameObject().activeSelf()) continue;
+            for (size_t d = 0; d < n.numSprs.size(); ++d)
+                if (s->sprite() == n.numSprs[d]) value = value * 10 + static_cast<int>(d);
+        }
+        return value;
+    }
 
     eng::Engine engine;
     DataHolder* holder = nullptr;
