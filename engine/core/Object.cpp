@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -60,9 +61,12 @@ Object* Object::resolve(ObjectId id) {
 void emptyRefAccess(const char* typeName, const char* op) {
     int status = 0;
     char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
-    QC_LOG_ERROR("Ref<{}>: '{}' on an empty handle (never set, or its target was destroyed)",
-                 status == 0 && readable ? readable : typeName, op);
+    const char* type = status == 0 && readable ? readable : typeName;
+    QC_LOG_ERROR("Ref<{}>: '{}' on an empty handle (never set, or its target was destroyed)", type, op);
     spdlog::default_logger()->flush();
+    // The log may go to a file or the console; the reason for the stop always reaches stderr.
+    std::fprintf(stderr, "Ref<%s>: '%s' on an empty handle (never set, or its target was destroyed)\n", type,
+                 op);
     std::abort();
 }
 

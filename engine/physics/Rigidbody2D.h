@@ -68,8 +68,9 @@ class Rigidbody2D : public Behaviour {
     // turn (and taking it back after), so the body is not teleported: its broad-phase entry, its path
     // for the swept test and its contacts carry on. This is how a flying arrow faces its flight:
     //     rigid->moveRotation(atan2(v.y, v.x) * kRad2Deg);   // each update, while it flies
-    // Writing the transform's rotation instead re-places the body (a teleport) every frame. On a body
-    // out of the simulation it sets the transform's rotation.
+    // Writing the transform's rotation instead re-places the body (a teleport) every frame. Box2D turns
+    // a body at most a quarter turn a step, so a bigger turn takes more steps. On a static body, or
+    // one out of the simulation, it sets the transform's rotation.
     void moveRotation(float degrees);
 
     bool isAwake() const;
