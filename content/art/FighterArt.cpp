@@ -64,51 +64,67 @@ Color light(Color c, float t = 0.3f) {
 
 // ---- torso --------------------------------------------------------------------------------------
 
-void quiver(VectorArt& a, const FighterStyle& s, const Box& bx) {
-    // Slung on the back (-x), leaning back; the arrows it shows tell the variant.
-    Vec2 at{static_cast<float>(bx.l + bx.w() * 0.2), static_cast<float>(bx.b + bx.h() * 0.6)};
-    Turn lean(a, at, 28);
-    bool fire = s.mark == "fire";
-    bool triple = s.mark == "triple" || s.mark == "triple_shield";
-    int shafts = triple ? 3 : 1;
+// The quiver on the back (-x), leaning back, in body space. The case is drawn with the body; the
+// arrows sticking out of it with the head, so they show behind the head and over the shoulder. What
+// the arrows look like tells the variant.
+constexpr Vec2 kQuiverAt{-0.52f, 0.95f};
+constexpr double kQuiverLean = 25;
+
+bool firesFlames(const FighterStyle& s) {
+    return s.mark == "fire";
+}
+bool shootsThree(const FighterStyle& s) {
+    return s.mark == "triple" || s.mark == "triple_shield";
+}
+
+void quiverArrows(VectorArt& a, const FighterStyle& s) {
+    Turn lean(a, kQuiverAt, kQuiverLean);
+    int shafts = shootsThree(s) ? 3 : 1;
     for (int i = 0; i < shafts; ++i) {
-        double x = shafts == 1 ? 0 : (i - 1) * 0.13;
-        Color f = triple ? P::yellow() : (fire ? P::orange() : Color::hex(0xF2F2F2));
-        a.roundedRect(x - 0.025, 0.3, 0.05, 0.55, 0.02)
+        double x = shafts == 1 ? 0 : (i - 1) * 0.17;
+        double up = shafts == 3 && i == 1 ? 0.08 : 0;
+        Color f = shootsThree(s) ? P::yellow() : (firesFlames(s) ? P::orange() : Color::hex(0xF2F2F2));
+        a.roundedRect(x - 0.03, 0.3, 0.06, 0.5 + up, 0.02)
             .fill(Color::hex(0xC9823B))
             .outline(P::outline(), 0.03);
-        polygon(a, {{static_cast<float>(x), 0.72f},
-                    {static_cast<float>(x - 0.11), 0.98f},
-                    {static_cast<float>(x), 0.9f},
-                    {static_cast<float>(x + 0.11), 0.98f}})
+        polygon(a, {{static_cast<float>(x), static_cast<float>(0.64 + up)},
+                    {static_cast<float>(x - 0.14), static_cast<float>(1.0 + up)},
+                    {static_cast<float>(x), static_cast<float>(0.9 + up)},
+                    {static_cast<float>(x + 0.14), static_cast<float>(1.0 + up)}})
             .fill(f)
-            .outline(P::outline(), 0.035);
+            .outline(P::outline(), 0.04);
     }
-    if (fire)
-        for (double x : {-0.1, 0.1}) {
-            flame(a, {static_cast<float>(x), 0.35f}, 0.2, 0.45, x)
+    if (firesFlames(s))
+        for (double x : {-0.12, 0.12}) {
+            flame(a, {static_cast<float>(x), 0.4f}, 0.24, 0.55, x)
                 .fill(P::orange())
-                .outline(Color::hex(0x8A1E1E), 0.03);
-            flame(a, {static_cast<float>(x), 0.38f}, 0.1, 0.25, x * 0.5).fill(P::yellow());
+                .outline(Color::hex(0x8A1E1E), 0.035);
+            flame(a, {static_cast<float>(x), 0.44f}, 0.12, 0.3, x * 0.5).fill(P::yellow());
         }
-    Color q = fire ? Color::hex(0xD8401E) : s.weapon;
-    a.roundedRect(-0.17, -0.55, 0.34, 0.95, 0.1).shaded(q, 0.4, -0.55, kLine * 0.7);
-    a.rect(-0.17, 0.18, 0.34, 0.08).fill(dark(q, 0.35f));
-    if (triple) {
-        // Three pips on the quiver, readable even when the fletchings overlap.
+}
+
+void quiverCase(VectorArt& a, const FighterStyle& s) {
+    Turn lean(a, kQuiverAt, kQuiverLean);
+    Color q = firesFlames(s) ? Color::hex(0xD8401E) : s.weapon;
+    a.roundedRect(-0.17, -0.5, 0.34, 0.92, 0.1).shaded(q, 0.42, -0.5, kLine * 0.7);
+    a.rect(-0.17, 0.2, 0.34, 0.08).fill(dark(q, 0.35f));
+    if (shootsThree(s))
         for (int i = 0; i < 3; ++i)
-            a.circle(0, -0.32 + i * 0.17, 0.045).fill(P::yellow()).outline(P::outline(), 0.025);
-    }
+            a.circle(0, -0.3 + i * 0.16, 0.05).fill(P::yellow()).outline(P::outline(), 0.025);
 }
 
 void backShield(VectorArt& a, const Box& bx) {
-    Vec2 c{static_cast<float>(bx.l + 0.46), static_cast<float>(bx.b + bx.h() * 0.5)};
-    double r = 0.44;
+    // A round shield slung on the back: gold rim, blue face, a bright boss.
+    // Drawn over the torso's back half, as a 3/4 view shows it.
+    Vec2 c{static_cast<float>(bx.l + 0.56), static_cast<float>(bx.b + bx.h() * 0.28)};
+    double r = 0.42;
     a.circle(c.x, c.y, r)
-        .fillRadial(Color::hex(0xE6ECF8), Color::hex(0x8C96A8), c.x - 0.1, c.y + 0.12, r)
+        .fillRadial(Color::hex(0xFFF2B0), Color::hex(0xF0A81F), c.x - 0.1, c.y + 0.12, r)
         .outline(P::outline(), kLine);
-    a.circle(c.x, c.y, r * 0.72).outline(Color::hex(0x3A86FF), 0.07);
-    a.circle(c.x, c.y, 0.1).fill(P::yellow()).outline(P::outline(), 0.04);
+    a.circle(c.x, c.y, r * 0.74)
+        .fillRadial(Color::hex(0x8FC0FF), P::blue(), c.x - 0.08, c.y + 0.1, r * 0.74)
+        .outline(P::outline(), 0.05);
+    a.circle(c.x - r * 0.45, c.y, 0.1).fill(Color(1, 1, 1, 1)).outline(P::outline(), 0.04);
 }
 
 void cape(VectorArt& a, const FighterStyle& s, const Box& bx) {
@@ -126,8 +142,6 @@ void paintBody(VectorArt& a, const FighterStyle& s, const Box& bx) {
     double tl = bx.l + bx.w() * 0.16, tr = bx.r - bx.w() * 0.16;
     double tb = bx.b + bx.h() * 0.1, tt = bx.t - bx.h() * 0.07;
     if (s.boss) cape(a, s, bx);
-    if (s.mark == "shield" || s.mark == "triple_shield") backShield(a, bx);
-    quiver(a, s, bx);
     // Tunic: a rounded block, slightly wider at the shoulders.
     a.moveTo(tl + 0.1, tb)
         .lineTo(tr - 0.1, tb)
@@ -140,6 +154,8 @@ void paintBody(VectorArt& a, const FighterStyle& s, const Box& bx) {
         .curveTo(tl - 0.04, tb + 0.2, tl - 0.02, tb, tl + 0.1, tb)
         .close()
         .shaded(s.tunic, tt, tb, kLine);
+    if (s.mark == "shield" || s.mark == "triple_shield") backShield(a, bx);
+    quiverCase(a, s);
     // Collar and the front opening, on the +x side the figure faces.
     a.moveTo(tr - 0.45, tt - 0.02)
         .lineTo(tr - 0.15, tt - 0.42)
@@ -187,14 +203,16 @@ HeadGeo headGeo(const Box& bx) {
     return {{static_cast<float>((bx.l + bx.r) / 2), static_cast<float>(bx.b + r + bx.h() * 0.06)}, r};
 }
 
-void face(VectorArt& a, const FighterStyle& s, const HeadGeo& g) {
+void face(VectorArt& a, const FighterStyle& s, const HeadGeo& g, bool ear = true) {
     double r = g.r;
     Vec2 c = g.c;
     // Ear on the far side, eye and mouth towards +x.
-    a.ellipse(c.x - r * 0.2, c.y - r * 0.05, r * 0.17, r * 0.23)
-        .fill(dark(s.skin, 0.08f))
-        .outline(P::outline(), kLine * 0.7);
-    a.ellipse(c.x - r * 0.2, c.y - r * 0.05, r * 0.07, r * 0.11).fill(dark(s.skin, 0.2f));
+    if (ear) {
+        a.ellipse(c.x - r * 0.2, c.y - r * 0.05, r * 0.17, r * 0.23)
+            .fill(dark(s.skin, 0.08f))
+            .outline(P::outline(), kLine * 0.7);
+        a.ellipse(c.x - r * 0.2, c.y - r * 0.05, r * 0.07, r * 0.11).fill(dark(s.skin, 0.2f));
+    }
     Vec2 eye{c.x + static_cast<float>(r * 0.5), c.y + static_cast<float>(r * 0.08)};
     a.ellipse(eye.x, eye.y, r * 0.2, r * 0.26).fill(Color(1, 1, 1, 1)).outline(P::outline(), kLine * 0.6);
     Color pupil = s.boss ? Color::hex(0xE0202A) : P::outline();
@@ -326,9 +344,6 @@ void hat(VectorArt& a, const FighterStyle& s, const HeadGeo& g, const Box& bx) {
         a.rect(c.x - r * 1.04, c.y + r * 0.18, r * 2.08, r * 0.18)
             .fill(s.weapon)
             .outline(P::outline(), kLine * 0.8);
-        a.moveTo(c.x + r * 0.72, c.y + r * 0.3)
-            .lineTo(c.x + r * 0.72, c.y - r * 0.15)
-            .outline(darkSteel, r * 0.12);
     } else if (h == "crown") {
         tuft(a, s.hair, g, c.y + r * 0.25);
         double y0 = c.y + r * 0.7, y1 = bx.t - 0.03;
@@ -359,6 +374,12 @@ void hat(VectorArt& a, const FighterStyle& s, const HeadGeo& g, const Box& bx) {
 
 void paintHead(VectorArt& a, const FighterStyle& s, const Box& bx) {
     HeadGeo g = headGeo(bx);
+    {
+        // Into body space for the quiver's arrows.
+        const FigurePart& row = *figure::findPart("head");
+        Turn toBody(a, {-row.x, -row.y}, 0);
+        quiverArrows(a, s);
+    }
     if (s.hat == "hood") {
         // The hood frames the face: a cloth ball with a tip falling back, the face in its opening.
         Color cloth = dark(s.tunic, 0.12f);
@@ -375,9 +396,7 @@ void paintHead(VectorArt& a, const FighterStyle& s, const Box& bx) {
             .shaded(s.skin, faceGeo.c.y + faceGeo.r, faceGeo.c.y - faceGeo.r, kLine * 0.8);
         HeadGeo eyes{{g.c.x + static_cast<float>(g.r * 0.05), g.c.y - static_cast<float>(g.r * 0.05)},
                      g.r * 0.95};
-        face(a, s, eyes);
-        // The ear is under the hood: cover it again with the hood's side.
-        a.ellipse(g.c.x - g.r * 0.25, g.c.y - g.r * 0.1, g.r * 0.3, g.r * 0.4).fill(cloth);
+        face(a, s, eyes, false);
         return;
     }
     skull(a, s, g);

@@ -123,7 +123,8 @@ void writeFigures(const std::vector<std::string>& looks, const char* file) {
     using namespace content::figure;
     const char* zoom = std::getenv("QC_ART_FIGURES_PX");
     const double kPx = zoom ? std::atof(zoom) : 56;  // pixels per figure unit
-    const int kW = static_cast<int>(kPx * 5.9), kH = static_cast<int>(kPx * 8.4), kCols = 10;
+    const int kW = static_cast<int>(kPx * 5.9), kH = static_cast<int>(kPx * 8.4);
+    const int kCols = std::clamp(static_cast<int>(looks.size()), 1, 10);
     int rows = static_cast<int>((looks.size() + kCols - 1) / kCols);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW * kCols, kH * rows);
     cairo_t* cr = cairo_create(surface);
@@ -237,8 +238,12 @@ TEST_F(DuelArtTest, EveryPathTheDuelUsesIsRegisteredAndDrawsSomething) {
         for (const std::string& look : fighterLooks())
             if (look.starts_with("enemy_")) looks.push_back(look);
         if (const char* only = std::getenv("QC_ART_SHEET_ONLY"))
-            std::erase_if(looks,
-                          [only](const std::string& look) { return look.find(only) == std::string::npos; });
+            std::erase_if(looks, [only](const std::string& look) {
+                // A comma-separated list of names to keep.
+                std::string list = std::string(",") + only + ",";
+                size_t cut = look.find('_');
+                return list.find("," + look.substr(cut + 1) + ",") == std::string::npos;
+            });
         writeFigures(looks, file);
     }
 }
