@@ -116,7 +116,7 @@ void quiverCase(VectorArt& a, const FighterStyle& s) {
 void backShield(VectorArt& a, const Box& bx) {
     // A round shield slung on the back: gold rim, blue face, a bright boss.
     // Drawn over the torso's back half, as a 3/4 view shows it.
-    Vec2 c{static_cast<float>(bx.l + 0.56), static_cast<float>(bx.b + bx.h() * 0.28)};
+    Vec2 c{static_cast<float>(bx.l + 0.46), static_cast<float>(bx.b + bx.h() * 0.45)};
     double r = 0.42;
     a.circle(c.x, c.y, r)
         .fillRadial(Color::hex(0xFFF2B0), Color::hex(0xF0A81F), c.x - 0.1, c.y + 0.12, r)
@@ -208,10 +208,13 @@ void face(VectorArt& a, const FighterStyle& s, const HeadGeo& g, bool ear = true
     Vec2 c = g.c;
     // Ear on the far side, eye and mouth towards +x.
     if (ear) {
-        a.ellipse(c.x - r * 0.2, c.y - r * 0.05, r * 0.17, r * 0.23)
-            .fill(dark(s.skin, 0.08f))
-            .outline(P::outline(), kLine * 0.7);
-        a.ellipse(c.x - r * 0.2, c.y - r * 0.05, r * 0.07, r * 0.11).fill(dark(s.skin, 0.2f));
+        // A small ear, low and to the back, with a curl rather than a ring so it never reads as an eye.
+        Vec2 e{c.x - static_cast<float>(r * 0.3), c.y - static_cast<float>(r * 0.15)};
+        a.ellipse(e.x, e.y, r * 0.13, r * 0.19).fill(dark(s.skin, 0.04f)).outline(P::outline(), kLine * 0.6);
+        a.moveTo(e.x + r * 0.04, e.y + r * 0.09)
+            .curveTo(e.x - r * 0.06, e.y + r * 0.06, e.x - r * 0.06, e.y - r * 0.06, e.x + r * 0.03,
+                     e.y - r * 0.09)
+            .outline(dark(s.skin, 0.3f), kLine * 0.45);
     }
     Vec2 eye{c.x + static_cast<float>(r * 0.5), c.y + static_cast<float>(r * 0.08)};
     a.ellipse(eye.x, eye.y, r * 0.2, r * 0.26).fill(Color(1, 1, 1, 1)).outline(P::outline(), kLine * 0.6);
@@ -345,8 +348,7 @@ void hat(VectorArt& a, const FighterStyle& s, const HeadGeo& g, const Box& bx) {
             .fill(s.weapon)
             .outline(P::outline(), kLine * 0.8);
     } else if (h == "crown") {
-        tuft(a, s.hair, g, c.y + r * 0.25);
-        double y0 = c.y + r * 0.7, y1 = bx.t - 0.03;
+        double y0 = c.y + r * 0.72, y1 = bx.t - 0.03;
         polygon(a, {{c.x - static_cast<float>(r * 0.75), static_cast<float>(y0)},
                     {c.x + static_cast<float>(r * 0.75), static_cast<float>(y0)},
                     {c.x + static_cast<float>(r * 0.85), static_cast<float>(y1)},
