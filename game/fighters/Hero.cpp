@@ -216,11 +216,10 @@ void Hero::moveNextPlatform() {
 }
 
 void Hero::delayAnim(float timeDelay, std::string_view nameAnim, float sub) {
-    startCoroutine(jumpStep(timeDelay, nameAnim, sub));
+    startCoroutine(jumpStep(timeDelay, std::string(nameAnim), sub));
 }
 
-eng::Coroutine Hero::jumpStep(float timeDelay, std::string_view nameAnim, float sub) {
-    // The state names are literals, so the view outlives the wait.
+eng::Coroutine Hero::jumpStep(float timeDelay, std::string nameAnim, float sub) {
     const eng::WaitForSeconds wait{timeDelay};
     co_await wait;
     playAnim(nameAnim);

@@ -2,6 +2,7 @@
 // The player's fighter: statistics from the saved hero roster, a look per hero and level, the right
 // arm that hangs loose while aiming, the shield, the climb to the next step after each kill, and the
 // damage numbers shown when it is hit. Its death ends the match.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,5 +67,6 @@ class Hero : public Person {
     // The level of that roster entry as an index into its points, the last one when it is beyond.
     static int levelIndex(const HeroPoints& entry);
     static bool isTalvek(std::string_view name);
-    eng::Coroutine jumpStep(float timeDelay, std::string_view nameAnim, float sub);
+    // The state name is kept in the frame (short names fit in the string itself, so nothing allocates).
+    eng::Coroutine jumpStep(float timeDelay, std::string nameAnim, float sub);
 };

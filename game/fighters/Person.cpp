@@ -39,13 +39,6 @@ ArcheryData* archeryRecords() {
     return holder ? &holder->archeryData : nullptr;
 }
 
-// The fighter's own tweens: those of every object below it (its walk, its swing, its health bar),
-// so that a death leaves the camera, the other fighter and floating items moving.
-void killTweensBelow(eng::Transform& t) {
-    eng::Tweens::kill(t.gameObject());
-    for (eng::Transform* child : t.children()) killTweensBelow(*child);
-}
-
 }  // namespace
 
 Person::Person()
@@ -394,7 +387,9 @@ void Person::die() {
     for (auto& a : anim_add)
         if (a) a->setEnabled(false);
 
-    killTweensBelow(transform());
+    // Only the fighter's own tweens (its walk, its swing, its health bar): the camera, the other
+    // fighter and floating items keep moving.
+    eng::Tweens::killTree(gameObject());
     stopAllCoroutines();
 }
 
