@@ -1,8 +1,10 @@
 #pragma once
 // The 2D physics world: Box2D behind the engine's components. Once per fixed step, bodies whose
 // transform (or an ancestor's) was written take that pose, the world steps, moving bodies write their
-// pose back, and the contacts collected during the step are delivered to the Behaviours after it, so
-// no handler ever runs while Box2D is locked.
+// pose back, bullet bodies are swept over the step for the triggers they crossed, and the contacts
+// collected are delivered to the Behaviours after it, so no handler ever runs while Box2D is locked.
+// An enter whose colliders a handler of an earlier event took out of play (disabled, deactivated,
+// destroyed) is not delivered; exits always are, a destroyed collider's at its destruction.
 #include <box2d/box2d.h>
 
 #include <array>
@@ -35,6 +37,7 @@ struct RaycastHit2D {
 // the physics step: a zone it crossed during the step is reported in that step, in entry order, with
 // the pose the body had when its collider first touched the zone (Box2D alone reports it a step late
 // or, for a zone thinner than a step, never). Handlers that pin the mover put it at bodyPosition.
+// Circle colliders are swept whole, others by their centre; a bullet's solid-solid hits stay Box2D's.
 struct SweptEntry {
     bool swept = false;      // false for enters Box2D found by overlap
     Ref<Rigidbody2D> body;   // the swept body
