@@ -317,13 +317,13 @@ void drawDecoHalf(VectorArt& a, const BowStyle& b) {
 void drawWingHalf(VectorArt& a, const BowStyle& b) {
     Vec2 root = staveAt(0.82);
     Color light = VectorArt::shade(b.accent, 0.2f);
-    double lens[] = {0.46, 0.38, 0.3};
+    double lens[] = {0.58, 0.5, 0.4};
     double angs[] = {18, 42, 66};
     for (int i = 0; i < 3; ++i) {
         double t = angs[i] * 3.14159265358979 / 180;
         Vec2 to =
             root + Vec2{static_cast<float>(std::cos(t) * lens[i]), static_cast<float>(std::sin(t) * lens[i])};
-        leaf(a, root, to, 0.12).fillVertical(light, VectorArt::shade(b.stave, 0.1f), to.y, root.y);
+        leaf(a, root, to, 0.17).fillVertical(light, VectorArt::shade(b.stave, 0.1f), to.y, root.y);
         a.outline(P::outline(), 0.025);
     }
 }
