@@ -13,6 +13,7 @@
 #include "app/PlatformEvents.h"
 #include "content/ContentData.h"
 #include "content/ContentValidator.h"
+#include "content/gameplay/GameplayScene.h"
 #include "content/sample/SampleScene.h"
 #include "content/sound/Sounds.h"
 #include "engine/audio/AudioSystem.h"
@@ -50,6 +51,7 @@ void registerContent() {
     registerContentData();
     content::registerSounds();
     content::registerSampleScene();
+    content::registerGameplayScene();
 }
 
 // Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.
