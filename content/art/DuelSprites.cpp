@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -17,19 +18,36 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 
-void platformBlock(VectorArt& a) {
-    // Drawn in greys so the staircase tint gives the colour: a light walkable top, a darker riser.
-    constexpr double w = 0.5, h = 0.4, l = 0.018;
-    a.roundedRect(-w / 2 + l / 2, -h / 2 + l / 2, w - l, h - l, 0.03)
-        .fillVertical(Color::hex(0xD6D6D6), Color::hex(0x9C9C9C), h / 2, -h / 2);
-    a.roundedRect(-w / 2 + l / 2, h / 2 - 0.1, w - l, 0.1 - l / 2, 0.03).fill(Color::hex(0xFFFFFF));
-    a.rect(-w / 2 + l, h / 2 - 0.11, w - 2 * l, 0.016).fill(Color::hex(0x8A8A8A, 0.7f));
-    // A bevel round the riser's face, darker at its foot.
-    a.roundedRect(-w / 2 + 0.045, -h / 2 + 0.045, w - 0.09, h - 0.17, 0.02)
-        .fillVertical(Color::hex(0xCACACA), Color::hex(0xA8A8A8), h / 2 - 0.12, -h / 2)
-        .outline(Color::hex(0xEEEEEE, 0.6f), 0.008);
-    a.gloss(-w / 2 + 0.04, h / 2 - 0.085, w - 0.08, 0.04, 0.02, 0.6f);
-    a.roundedRect(-w / 2 + l / 2, -h / 2 + l / 2, w - l, h - l, 0.03).outline(P::outline(), l);
+// Drawn in light greys so the staircase tint gives the colour: a white walkable top, a darker riser.
+// The art keeps its proportions at any aspect (w × h in block units, origin bottom left), so a copy
+// stretched into a long landing keeps even outlines and round corners.
+void platformBlock(VectorArt& a, double w, double h) {
+    constexpr double l = 0.018, r = 0.035, top = 0.1;
+    a.roundedRect(l / 2, l / 2, w - l, h - l, r)
+        .fillVertical(Color::hex(0xD8D8D8), Color::hex(0xA4A4A4), h, 0);
+    a.roundedRect(l / 2, h - top, w - l, top - l / 2, r).fill(Color::hex(0xFFFFFF));
+    a.rect(l, h - top - 0.012, w - 2 * l, 0.016).fill(Color::hex(0x8A8A8A, 0.6f));
+    // A bevel round the riser's face.
+    a.roundedRect(0.045, 0.045, w - 0.09, h - top - 0.075, 0.02)
+        .fillVertical(Color::hex(0xCCCCCC), Color::hex(0xAEAEAE), h - top, 0)
+        .outline(Color::hex(0xF6F6F6, 0.7f), 0.008);
+    a.gloss(0.04, h - top + 0.015, w - 0.08, 0.04, 0.02, 0.6f);
+    a.roundedRect(l / 2, l / 2, w - l, h - l, r).outline(P::outline(), l);
+}
+
+eng::SpritePtr platformBlockSprite(const DuelSpriteInfo& info) {
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->name = info.name;
+    sprite->size = info.size;
+    sprite->pivot = info.pivot;
+    const double unitsH = info.size.y;
+    sprite->draw = [unitsH](cairo_t* cr, double w, double h) {
+        double unitsW = unitsH * w / std::max(h, 1.0);
+        VectorArt a(cr, w, h, unitsW * 100, unitsH * 100);
+        ArtSpace space(a, 0, unitsH * 100, 100);
+        platformBlock(a, unitsW, unitsH);
+    };
+    return sprite;
 }
 
 void shield(VectorArt& a) {
@@ -263,8 +281,8 @@ void background(VectorArt& a) {
     // 8 × 14 world units behind everything: sky deepening upwards, a sun, two bands of far hills.
     a.rect(-4, -7, 8, 14).fillVertical(Color::hex(0x3E8EF0), Color::hex(0xBFEBFF), 7, -2);
     a.rect(-4, -7, 8, 5).fill(Color::hex(0xBFEBFF));
-    glow(a, {2.0f, 4.2f}, 1.8, Color::hex(0xFFF6C8, 0.7f));
-    a.circle(2.0, 4.2, 0.6).fill(Color::hex(0xFFF6C8));
+    glow(a, {2.2f, 4.6f}, 1.1, Color::hex(0xFFF6C8, 0.6f));
+    a.circle(2.2, 4.6, 0.38).fill(Color::hex(0xFFF6C8));
     // Far hills: pale, thin outline; near hills: greener, bolder.
     a.moveTo(-4, -2.0);
     a.curveTo(-3.2, -0.6, -2.2, -0.4, -1.4, -1.3);
@@ -318,7 +336,6 @@ const DuelSpriteInfo kInfos[] = {
 };
 
 std::function<void(VectorArt&)> painter(std::string_view name) {
-    if (name == "platform_block") return platformBlock;
     if (name == "shield") return shield;
     if (name == "eff_headshot") return effHeadshot;
     if (name == "eff_hit") return effHit;
@@ -354,9 +371,12 @@ std::span<const DuelSpriteInfo> duelSprites() {
 }
 
 void registerDuelSprites() {
-    for (const DuelSpriteInfo& info : kInfos)
-        eng::Resources::registerSprite(duelSpritePath(info.name),
-                                       unitSprite(info.name, info.size, info.pivot, painter(info.name)));
+    for (const DuelSpriteInfo& info : kInfos) {
+        eng::SpritePtr sprite = std::string_view(info.name) == "platform_block"
+                                    ? platformBlockSprite(info)
+                                    : unitSprite(info.name, info.size, info.pivot, painter(info.name));
+        eng::Resources::registerSprite(duelSpritePath(info.name), std::move(sprite));
+    }
 }
 
 }  // namespace content
