@@ -515,14 +515,14 @@ void paintArrow(VectorArt& a, const BowStyle& b) {
 void paintArrowFire(VectorArt& a) {
     // Same nock and length as the arrows, twice as tall: flames streaming back from the head.
     ArtSpace space(a, 0, 40, 100);
-    glow(a, {2.25f, 0}, 0.35, Color::hex(0xFF8A1F, 0.55f));
+    glow(a, {2.2f, 0}, 0.4, Color::hex(0xFF8A1F, 0.55f));
     struct Lick {
         float x, y, w, h;
     };
-    const Lick licks[] = {{2.42f, 0.f, 0.34f, 0.95f},
-                          {2.3f, 0.09f, 0.22f, 0.7f},
-                          {2.3f, -0.09f, 0.22f, 0.7f},
-                          {2.12f, 0.f, 0.2f, 0.5f}};
+    const Lick licks[] = {{2.46f, 0.f, 0.5f, 1.25f},
+                          {2.34f, 0.12f, 0.32f, 0.9f},
+                          {2.34f, -0.12f, 0.32f, 0.9f},
+                          {2.12f, 0.f, 0.28f, 0.65f}};
     for (const Lick& l : licks) {
         // Flames point up in their own frame; a quarter turn streams them back along -x.
         Turn turn(a, {l.x, l.y}, 90);
