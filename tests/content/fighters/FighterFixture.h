@@ -1,7 +1,8 @@
 #pragma once
-// A duel stage built headless from the shipped content: the data holder over a fresh in-memory store,
-// the pools, the match controller with its staircase and the hero, all on the real templates. Frames
-// run at a fixed 1/60 s and the shared random generator is seeded.
+// The game scene built headless from the shipped content over a fresh in-memory store: the data
+// holder, the pools, the camera rig, the staircase, the hero and the match controller, on the real
+// templates. Frames run at a fixed 1/60 s and the shared random generator is seeded; the first
+// round starts only when a test starts it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "content/ContentData.h"
 #include "content/art/DuelArt.h"
 #include "content/fighters/FighterTemplates.h"
+#include "content/gameplay/GameplayScene.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/sound/Sounds.h"
 #include "engine/audio/AudioSystem.h"
@@ -38,30 +40,20 @@ class FighterFixture : public ::testing::Test {
         registerContentData();
         content::registerSounds();
         content::registerDuelArt();
-        content::registerGameplayTemplates();
-        content::registerFighterTemplates();
+        content::registerGameplayScene();
         eng::Random::seed(20261224);
-        {
-            eng::BuildScope scope;
-            auto* holderGo = eng::GameObject::create("DataHolder");
-            holder = holderGo->addComponent<DataHolder>();
-            auto* poolGo = eng::GameObject::create("ObjectPooling");
-            pool = poolGo->addComponent<ObjectPooling>();
-            pool->arrowTemplate = std::string(content::kArrowTemplate);
-            pool->platformTemplate = std::string(content::kPlatformTemplate);
-            pool->effHeadshotTemplate = std::string(content::kHeadshotEffectTemplate);
-            pool->effHealth = std::string(content::kHitEffectTemplate);
-            pool->effNumTemplate = std::string(content::kNumberTemplate);
-            for (int id = 0; id < 24; ++id)
-                pool->arrow_sprs.push_back(
-                    eng::Resources::loadSprite("Arrow/Spr/arrow_" + std::to_string(id)));
-            hero = content::buildHero()->getComponent<Hero>();
-            auto* gmGo = eng::GameObject::create("GameManager");
-            match = gmGo->addComponent<GameManager>();
-            match->hero = hero;
-            match->autoStart = false;
-        }
-        step(1);  // the entrance: the hero lands on the first platform
+        ASSERT_TRUE(engine.loadSceneNow(std::string(content::kGamePlayScene)));
+        holder = DataHolder::Instance();
+        pool = ObjectPooling::ins.get();
+        eng::GameObject* gm = eng::GameObject::find("GameManager");
+        match = gm ? gm->getComponent<GameManager>() : nullptr;
+        ASSERT_NE(holder, nullptr);
+        ASSERT_NE(pool, nullptr);
+        ASSERT_NE(match, nullptr);
+        hero = match->hero.get();
+        ASSERT_NE(hero, nullptr);
+        match->autoStart = false;  // each test starts what it needs
+        step(1);                   // the entrance: the hero lands on the first platform
         GameManager::is_gameStart = true;
     }
     void TearDown() override { GameManager::is_gameStart = false; }

@@ -26,10 +26,12 @@ class FighterPhysicsTest : public FighterFixture {
         EXPECT_TRUE(hero->canAttack) << "the hero has climbed";
         return e;
     }
-    // Flies the arrow until it sticks, is knocked away or leaves; true when it did not stay in the air.
+    // Flies the arrow until it sticks, is knocked away or leaves the play area (back in the pool);
+    // true when it did not stay in the air.
     bool flyOut(Arrow& a) {
-        for (int f = 0; f < 240 && a.isFire; ++f) frame();
-        return !a.isFire;
+        auto flying = [&a] { return a.isFire && a.gameObject().activeSelf(); };
+        for (int f = 0; f < 240 && flying(); ++f) frame();
+        return !flying();
     }
 };
 
