@@ -55,7 +55,7 @@ ObjectPooling* buildPools() {
     pool->effHeadshotTemplate = std::string(kHeadshotEffectTemplate);
     pool->effHealth = std::string(kHitEffectTemplate);
     pool->effNumTemplate = std::string(kNumberTemplate);
-    pool->coinTemplate = "";  // coins only count until they can fly to the counter
+    pool->coinTemplate = std::string(kCoinTemplate);
     for (int id = 0; id < kArrowSprites; ++id)
         pool->arrow_sprs.push_back(Resources::loadSprite(arrowSpritePath(id)));
     return pool;

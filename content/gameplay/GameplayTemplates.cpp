@@ -86,6 +86,15 @@ AnimationClipPtr makeClip(std::string_view name) {
         c->event(0.9f, "disableObj");
         return c;
     }
+    if (name == "coinBurst") {
+        auto c = std::make_shared<AnimationClip>("coinBurst", 0.8f, false);
+        c->localPosition("pic", {{0.f, Vec3{}}, {0.3f, Vec3{0.15f, 0.7f, 0}}, {0.8f, Vec3{0.3f, 0.1f, 0}}});
+        c->scale("pic",
+                 {{0.f, Vec3{0.6f, 0.6f, 1}}, {0.15f, Vec3{1.1f, 1.1f, 1}}, {0.8f, Vec3{0.9f, 0.9f, 1}}});
+        c->color("pic", {{0.f, Color::white()}, {0.6f, Color::white()}, {0.8f, Color(1, 1, 1, 0)}});
+        c->event(0.8f, "disableObj");
+        return c;
+    }
     QC_LOG_ERROR("No gameplay clip '{}'", name);
     return nullptr;
 }
@@ -217,16 +226,25 @@ GameObject* buildNumber(Transform* parent) {
     return root;
 }
 
+GameObject* buildCoin(Transform* parent) {
+    GameObject* root = GameObject::create("Coin", parent);
+    spriteChild("pic", *root, Resources::loadSprite(duelSpritePath("coin")), {}, 58);
+    root->addComponent<Animator>()->addClip(gameplayClip("coinBurst"));
+    root->addComponent<AnimEvent>();
+    return root;
+}
+
 }  // namespace
 
 AnimationClipPtr gameplayClip(std::string_view name) {
-    static const std::array<std::pair<std::string_view, AnimationClipPtr>, 6> clips{{
+    static const std::array<std::pair<std::string_view, AnimationClipPtr>, 7> clips{{
         {"arrowIdle", makeClip("arrowIdle")},
         {"arrowFade", makeClip("arrowFade")},
         {"numAnim", makeClip("numAnim")},
         {"cameraVir", makeClip("cameraVir")},
         {"effHit", makeClip("effHit")},
         {"effHeadshot", makeClip("effHeadshot")},
+        {"coinBurst", makeClip("coinBurst")},
     }};
     for (const auto& [n, clip] : clips)
         if (n == name) return clip;
@@ -240,6 +258,7 @@ void registerGameplayTemplates() {
     Resources::registerTemplate(std::string(kHitEffectTemplate), buildHitEffect);
     Resources::registerTemplate(std::string(kHeadshotEffectTemplate), buildHeadshotEffect);
     Resources::registerTemplate(std::string(kNumberTemplate), buildNumber);
+    Resources::registerTemplate(std::string(kCoinTemplate), buildCoin);
 }
 
 }  // namespace content

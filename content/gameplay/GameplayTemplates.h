@@ -13,6 +13,8 @@ inline constexpr std::string_view kPlatformTemplate = "Duel/Platform";
 inline constexpr std::string_view kHitEffectTemplate = "Duel/Eff/hit";
 inline constexpr std::string_view kHeadshotEffectTemplate = "Duel/Eff/headshot";
 inline constexpr std::string_view kNumberTemplate = "Duel/Eff/number";
+// A coin thrown from a defeated enemy: it bursts up, falls and goes out (it counts only, for now).
+inline constexpr std::string_view kCoinTemplate = "Duel/Coin";
 
 // Arrow tuning, in the arrow's own units (bow units: the figure's, shown at the figure scale).
 inline constexpr float kArrowTipDistance = 2.5f;

@@ -48,6 +48,7 @@ class GameplaySceneFixture : public ::testing::Test {
         holder = DataHolder::Instance();
         ASSERT_NE(hero, nullptr);
         ASSERT_NE(pool, nullptr);
+        frame();  // every component has started: the staircase stands and the entrance begins
     }
     void load() {
         load([] {});
