@@ -247,14 +247,15 @@ const std::array<Skeleton, 12> kDigits = {
         cairo_line_to(cr, 0.08, -0.04);
     },
     [](cairo_t* cr) {  // 5
-        seg(cr, 0.07, 0.12, -0.055, 0.12);
-        cairo_line_to(cr, -0.065, 0.01);
-        arc(cr, 0, -0.05, 0.07, kPiD * 0.72, -kPiD * 0.8);
+        // The stem runs straight into the bowl, one stroke with no joint.
+        seg(cr, 0.07, 0.12, -0.05, 0.12);
+        cairo_line_to(cr, -0.058, 0.005);
+        cairo_arc_negative(cr, 0, -0.045, 0.0766, std::atan2(0.05, -0.058), -kPiD * 0.8);
     },
     [](cairo_t* cr) {  // 6
-        seg(cr, 0.05, 0.12, -0.045, 0.02);
-        cairo_curve_to(cr, -0.08, -0.02, -0.075, -0.06, -0.07, -0.06);
-        arc(cr, 0, -0.055, 0.068, kPiD, -kPiD);
+        cairo_move_to(cr, 0.045, 0.12);
+        cairo_curve_to(cr, -0.02, 0.07, -0.068, 0.02, -0.068, -0.055);
+        cairo_arc_negative(cr, 0, -0.055, 0.068, kPiD, -kPiD);
     },
     [](cairo_t* cr) {  // 7
         seg(cr, -0.07, 0.12, 0.075, 0.12);

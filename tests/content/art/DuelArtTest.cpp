@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/ContentData.h"
@@ -246,6 +248,18 @@ TEST_F(DuelArtTest, EveryPathTheDuelUsesIsRegisteredAndDrawsSomething) {
             });
         writeFigures(looks, file);
     }
+}
+
+TEST_F(DuelArtTest, TrailsTakeTheirBowsColourAndUnknownBowsClamp) {
+    std::set<std::tuple<float, float, float>> colours;
+    for (int id = 0; id < content::kBowCount; ++id) {
+        eng::Color c = content::arrowTrailColor(id);
+        EXPECT_GT(c.a, 0.5f);
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_GE(colours.size(), 18u);  // a few early bows may share white or red fletchings
+    EXPECT_EQ(content::arrowTrailColor(-3), content::arrowTrailColor(0));
+    EXPECT_EQ(content::arrowTrailColor(99), content::arrowTrailColor(content::kBowCount - 1));
 }
 
 TEST_F(DuelArtTest, BowsAndArrowsShareTheFightersGeometry) {
