@@ -296,6 +296,25 @@ void background(VectorArt& a) {
     a.curveTo(0.4, -1.9, 2.2, -1.8, 4, -2.9);
     a.lineTo(4, -7).lineTo(-4, -7).close();
     a.fillVertical(Color::hex(0x7CCB8A), Color::hex(0x5AAE70), -1.8, -7).outline(Color::hex(0x3F8A5A), 0.05);
+    // A nearer meadow with bushes and tufts, so the foot of the view is not bare.
+    a.moveTo(-4, -4.6);
+    a.curveTo(-2.6, -3.9, -1.2, -4.0, 0.2, -4.5);
+    a.curveTo(1.4, -4.0, 2.8, -3.9, 4, -4.4);
+    a.lineTo(4, -7).lineTo(-4, -7).close();
+    a.fillVertical(Color::hex(0x66BC74), Color::hex(0x4A9A5E), -3.9, -7).outline(Color::hex(0x3F8A5A), 0.05);
+    for (Vec2 b : {Vec2{-3.1f, -4.25f}, Vec2{-1.5f, -4.15f}, Vec2{1.7f, -4.2f}, Vec2{3.3f, -4.05f}}) {
+        a.circle(b.x - 0.18, b.y, 0.22).fill(Color::hex(0x4FA862)).outline(Color::hex(0x2E6A46), 0.035);
+        a.circle(b.x + 0.15, b.y + 0.05, 0.27)
+            .fill(Color::hex(0x5AB46C))
+            .outline(Color::hex(0x2E6A46), 0.035);
+        a.circle(b.x + 0.05, b.y + 0.05, 0.06).fill(Color::hex(0xFF5FA2));
+    }
+    for (float x = -3.6f; x < 4.f; x += 0.9f) {
+        float y = -5.3f - 0.35f * std::sin(x * 1.7f);
+        const Vec2 tuft[] = {
+            {x - 0.08f, y}, {x - 0.02f, y + 0.16f}, {x + 0.02f, y}, {x + 0.08f, y + 0.14f}, {x + 0.12f, y}};
+        polyline(a, tuft).outline(Color::hex(0x3F8A5A), 0.035);
+    }
     // A few pines on the near ridge.
     for (float x : {-2.9f, -2.6f, 2.4f, 2.8f, 3.2f}) {
         float base = x < 0 ? -2.75f : -2.6f;
