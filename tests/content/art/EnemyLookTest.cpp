@@ -105,4 +105,24 @@ TEST(EnemyLookDefaults, AMissingOrPartLookIsDerivedQuietlyAndStably) {
     EXPECT_EQ(a.enemies[2].look.mark, "fire");
 }
 
+TEST(EnemyLookDefaults, LooksTheArtCannotDrawAreNamedAndReplaced) {
+    const char* text = R"({"enemies":[
+        {"name":"Oddball","variant":"Glacor1","look":{"hat":"sombrero","body":"green","weapon":"#12345","mark":"triple"}},
+        {"name":"Fine","variant":"Enemy","look":{"hat":"cap","body":"#102030","weapon":"#405060"}}]})";
+    LogCapture log;
+    EnemyRoster roster;
+    ASSERT_TRUE(roster.loadFromText(text));
+    const EnemyLook& odd = roster.enemies[0].look;
+    EXPECT_TRUE(knownHat(odd.hat));
+    EXPECT_TRUE(isColour(odd.body));
+    EXPECT_TRUE(isColour(odd.weapon));
+    EXPECT_EQ(odd.mark, "fire");
+    EXPECT_EQ(log.count("sombrero"), 1);
+    EXPECT_EQ(log.count("'green'"), 1);
+    EXPECT_EQ(log.count("'#12345'"), 1);
+    EXPECT_EQ(log.count("'triple'"), 1);
+    EXPECT_EQ(log.count("Fine"), 0);
+    EXPECT_EQ(roster.enemies[1].look.body, "#102030");
+}
+
 }  // namespace
