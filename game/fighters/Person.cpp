@@ -222,9 +222,9 @@ void Person::attack() {
 void Person::setUpTripleShot() {
     numArrow = 3;
     arrowsRotation.assign(std::begin(kTripleFan), std::end(kTripleFan));
-    eng::Ref<Arrow> first = arrows.empty() ? eng::Ref<Arrow>() : arrows[0];
-    arrows.assign(3, nullptr);
-    arrows[0] = first;
+    // Slot 0 keeps the nocked arrow; arrows already in the other slots (a rest that follows a rest)
+    // stay too, so none is left on the bow outside the slots.
+    arrows.resize(3);
 }
 
 void Person::x3Arrow() {
