@@ -298,7 +298,6 @@ void hat(VectorArt& a, const FighterStyle& s, const HeadGeo& g, const Box& bx) {
                 .lineTo(c.x + r * 1.1, c.y + r * 0.46)
                 .outline(light(s.weapon, 0.3f), r * 0.05);
         }
-        a.rect(c.x - r * 1.0, c.y + r * 0.3, r * 2.0, r * 0.32);  // outline of the band's visible ends
         leaf(a, {c.x - static_cast<float>(r * 0.9), c.y + static_cast<float>(r * 0.45)},
              {c.x - static_cast<float>(r * 1.28), c.y + static_cast<float>(r * 0.05)}, r * 0.28)
             .fill(s.weapon)
@@ -471,6 +470,7 @@ void paintHand(VectorArt& a, const FighterStyle& s, const Box& bx) {
 
 // Hair over the head, level 0 a short crop, level 9 a glowing golden mane with a crown circlet.
 void paintHair(VectorArt& a, const FighterStyle& s, int level, const Box& bx) {
+    // bx is the hair's own box, to keep long hair inside it.
     const FigurePart& headRow = *figure::findPart("head");
     HeadGeo g = headGeo(Box(headRow));
     // Into hair space: the hair row sits on the head at (kHair.x, kHair.y).
@@ -558,12 +558,13 @@ void paintHair(VectorArt& a, const FighterStyle& s, int level, const Box& bx) {
 }
 
 // Armour over the tunic: level 0 a leather harness, then vest, studs, mail, plate and gold.
-void paintArmour(VectorArt& a, const FighterStyle& s, int level, const Box& bx) {
+void paintArmour(VectorArt& a, const FighterStyle& s, int level) {
+    // Drawn in body space, whatever offset the armour row gives.
+    Turn toBody(a, {-figure::kArmour.x, -figure::kArmour.y}, 0);
     const FigurePart& bodyRow = *figure::findPart("body");
     Box body(bodyRow);
     double tl = body.l + body.w() * 0.16 - 0.02, tr = body.r - body.w() * 0.16 + 0.02;
     double tb = body.b + body.h() * 0.1 + 0.35, tt = body.t - body.h() * 0.07 - 0.05;
-    (void)bx;
     Color leather = Color::hex(0x8B5A2B), mail = Color::hex(0xB8C0D0), steel = Color::hex(0xD0D8E6);
     Color gold = Color::hex(0xFFC83A), trim = s.heroIndex == 0 ? P::blue() : P::red();
     if (level >= 8)
@@ -743,16 +744,15 @@ void registerFighterArt(const EnemyRoster& roster) {
         std::string_view look = kHeroLooks[i];
         registerLook(look, style);
         for (int level = 0; level < figure::kHeroLevels; ++level) {
-            Box hairBox(figure::kHair), armourBox(figure::kArmour);
+            Box hairBox(figure::kHair);
             eng::Resources::registerSprite(
                 fighterArtPath(look, "hair_" + std::to_string(level)),
                 partSprite("hair_" + std::to_string(level), figure::kHair,
                            [style, level, hairBox](VectorArt& a) { paintHair(a, *style, level, hairBox); }));
-            eng::Resources::registerSprite(fighterArtPath(look, "armour_" + std::to_string(level)),
-                                           partSprite("armour_" + std::to_string(level), figure::kArmour,
-                                                      [style, level, armourBox](VectorArt& a) {
-                                                          paintArmour(a, *style, level, armourBox);
-                                                      }));
+            eng::Resources::registerSprite(
+                fighterArtPath(look, "armour_" + std::to_string(level)),
+                partSprite("armour_" + std::to_string(level), figure::kArmour,
+                           [style, level](VectorArt& a) { paintArmour(a, *style, level); }));
         }
     }
     for (const EnemyStats& e : roster.enemies)
