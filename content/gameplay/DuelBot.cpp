@@ -1,5 +1,7 @@
 #include "content/gameplay/DuelBot.h"
 
+#include "content/gameplay/GameplayTemplates.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -20,7 +22,8 @@ namespace {
 constexpr float kDt = 0.02f;  // the physics step
 constexpr int kSteps = 150;   // three seconds of flight
 constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kTipAlong = 0.92f;  // the tip circle sits this far along nock-to-tip
+constexpr float kTipAlong = kArrowTipAt / kArrowTipDistance;  // the tip circle, along nock-to-tip
+constexpr float kMassAlong = arrowMassCentreAlong();
 constexpr int kSubsteps = 6;
 constexpr float kMargin = 0.05f;
 }  // namespace
@@ -64,13 +67,17 @@ BotShot DuelBot::solve(Vec2 target, const Bounds2D* zone, const std::vector<Boun
             hero->archeryUp(force, angle);
             Vec3 p3 = arrow->transform().position(), t3 = arrow->arrowHead->transform().position();
             Vec2 d{t3.x - p3.x, t3.y - p3.y};
-            // The arrow's mass sits in its tip circle, so the tip flies the plain parabola.
+            // The centre of mass flies the plain parabola; the tip leads it along the flight.
+            const float lead = std::sqrt(d.x * d.x + d.y * d.y) * (kTipAlong - kMassAlong);
+            Vec2 com = Vec2{p3.x, p3.y} + d * kMassAlong;
             Vec2 tip = Vec2{p3.x, p3.y} + d * kTipAlong;
             Vec2 v = d * (Arrow::kForceFactor * force * kDt / mass);
             BotShot shot{force, angle, 1e9f, false};
             for (int s = 0; s < kSteps; ++s) {
                 v = v + g * kDt;
-                Vec2 next = tip + v * kDt;
+                com = com + v * kDt;
+                const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+                Vec2 next = speed > 0 ? com + v * (lead / speed) : com;
                 bool stop = false;
                 // The step's path in pieces, so a thin zone is not stepped over.
                 for (int k = 1; k <= kSubsteps && !stop; ++k) {

@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -113,11 +114,11 @@ GameObject* buildArrow(Transform* parent) {
     auto* rb = root->addComponent<Rigidbody2D>(RigidbodyType2D::Static);
     rb->setMass(kArrowMass);
     rb->setBullet(true);
-    rb->setAngularDrag(0.05f);
+    rb->setAngularDrag(2.f);  // a knocked-away arrow's spin dies down as it falls
     auto* spr = root->addComponent<SpriteRenderer>(Resources::loadSprite(arrowSpritePath(0)));
     spr->setSortingOrder(Arrow::kOrderFlying);
     // The tip circle: what strikes. Small, so an arrow grazing a zone's edge reads as a miss.
-    auto* tip = root->addComponent<CircleCollider2D>(0.16f, Vec2{kArrowTipDistance - 0.2f, 0});
+    auto* tip = root->addComponent<CircleCollider2D>(kArrowTipRadius, Vec2{kArrowTipAt, 0});
     tip->setIsTrigger(true);
     tip->setEnabled(false);
     auto* anim = root->addComponent<Animator>();
@@ -133,6 +134,12 @@ GameObject* buildArrow(Transform* parent) {
     arrow->cir2d = tip;
     arrow->anim = anim;
     arrow->audioSource = audio;
+    GameObject* shaft = GameObject::create("shaft", &root->transform());
+    shaft->setLayer(kLayerArrowShaft);
+    auto* shaftBox = shaft->addComponent<BoxCollider2D>(Vec2{kArrowTipDistance, kArrowShaftHeight},
+                                                        Vec2{kArrowTipDistance * 0.5f, 0});
+    shaftBox->setIsTrigger(true);
+    shaftBox->setDensity(kArrowShaftDensity);
     GameObject* head = GameObject::create("head", &root->transform());
     head->transform().setLocalPosition({kArrowTipDistance, 0, 0});
     arrow->arrowHead = head;
@@ -253,6 +260,8 @@ AnimationClipPtr gameplayClip(std::string_view name) {
 }
 
 void registerGameplayTemplates() {
+    for (int layer = 0; layer < Physics2D::kLayerCount; ++layer)
+        Physics2D::ignoreLayerCollision(kLayerArrowShaft, layer);
     Resources::registerTemplate(std::string(kArrowTemplate), buildArrow);
     Resources::registerTemplate(std::string(kPlatformTemplate), buildPlatform);
     Resources::registerTemplate(std::string(kHitEffectTemplate), buildHitEffect);
