@@ -74,6 +74,13 @@ TEST_F(HeroTest, BadRosterInputFallsBackWithOneLogLine) {
         EXPECT_EQ(log.count("'nobody' is not in the roster"), 1);
         EXPECT_EQ(hero->HP, roster[0].points[0].hp) << "the first hero stands in";
     }
+    {
+        LogCapture log;
+        hero->updateSprArrow(99);
+        ASSERT_NE(hero->arrows[0].get(), nullptr);
+        EXPECT_TRUE(hero->arrows[0]->spr->sprite()->placeholder) << "no arrow picture for bow 99";
+        EXPECT_EQ(log.count("bow 99"), 1);
+    }
 }
 
 TEST_F(HeroTest, TheRightArmHangsLooseOnlyWhileAiming) {
