@@ -222,6 +222,7 @@ FigureParts buildFighterFigure(GameObject& root, Person& person, std::string_vie
     // The small health bar above the head: frame over back over fill, the fill scaled along x.
     GameObject* bar = child("hp", root, Vec3{-2.f, figure::kHealthBarY, 0}, 0);
     addSprite(*bar, duelSpritePath("hp_bar_frame"), 42);
+    bar->addComponent<ObjBase>();  // a new life puts the frame back at this scale
     auto* barAnim = bar->addComponent<Animator>();
     for (const auto& clip : healthBarClips()) barAnim->addClip(clip);
     GameObject* back = child("back", *bar, Vec3{}, 0);

@@ -97,6 +97,9 @@ void Person::init() {
 
     if (!rigBody) rigBody = body_animator->getComponent<eng::Rigidbody2D>();
 
+    // A heal's pop cut short by the last death would leave the bar's frame enlarged.
+    if (imgHPfade)
+        if (auto* frame = imgHPfade->getComponent<ObjBase>()) frame->onReset();
     HP_current = static_cast<float>(HP);
     updatePercent();
     is_die = false;

@@ -196,6 +196,20 @@ TEST_F(PersonTest, AnEnemyKilledRightAfterTheHeroHealedLeavesTheHerosBarWhole) {
     EXPECT_NEAR(hero->imgHPfill->transform().localScale().x, 1.f, 1e-4f);
 }
 
+TEST_F(PersonTest, AHeroKilledRightAfterHealingComesBackWithItsBarWhole) {
+    const Vec3 frameBefore = hero->imgHPfade->transform().localScale();
+    hero->HP_current = hero->HP / 2.f;
+    hero->healing();
+    step(0.2f);
+    hero->hit(100000, BodyParts::Body, *looseArrow());
+    ASSERT_TRUE(hero->is_die);
+    step(1.f);
+    GameManager::is_gameStart = true;  // the continue
+    hero->init();
+    EXPECT_EQ(hero->imgHPfade->transform().localScale(), frameBefore);
+    EXPECT_FLOAT_EQ(hero->imgHPfill->transform().localScale().x, 1.f);
+}
+
 TEST_F(PersonTest, AFighterKilledWhileBurningKeepsBurning) {
     Enemy* e = spawnEnemy("Scout");
     ASSERT_NE(e, nullptr);
