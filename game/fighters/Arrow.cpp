@@ -74,6 +74,7 @@ void Arrow::onSetup(int bowId) {
     }
     if (SpriteRenderer* s = spr.get()) s->setSortingOrder(kOrderFlying);
     isFire = false;
+    knockedAway_ = false;
     show(trailObj, false);
     show(fireEff, false);
     if (Animator* a = anim.get()) a->play("arrowIdle");
@@ -125,6 +126,7 @@ void Arrow::destroyArrowNow() {
 
 void Arrow::disableFromProtect() {
     isFire = false;
+    knockedAway_ = true;
     if (Collider2D* c = cir2d.get()) c->setEnabled(false);
     hideTrail();
     Rigidbody2D* rb = rigid.get();
@@ -181,8 +183,11 @@ void Arrow::update() {
             }
         }
         pushTrailPoint();
-    } else if (p.y < kBoundBottom || p.y < floorY || p.x < -2 * kBoundX || p.x > 2 * kBoundX) {
-        // A knocked-away arrow falls freely; once out of sight it goes back to the pool.
+    } else if (knockedAway_ &&
+               (p.y < kBoundBottom || p.y < floorY || p.x < -2 * kBoundX || p.x > 2 * kBoundX)) {
+        // A knocked-away arrow falls freely; once out of sight it goes back to the pool. (Nocked
+        // arrows falling with a ragdoll's bow still belong to their fighter.)
+        knockedAway_ = false;
         destroyArrowNow();
     }
 }

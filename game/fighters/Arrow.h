@@ -80,4 +80,5 @@ class Arrow : public E_Behaviour {
     void resetTrail();
     void pushTrailPoint();
     eng::Ref<eng::LineRenderer> trailLine_;
+    bool knockedAway_ = false;  // falling free after a shield or a saw; given back once out of sight
 };
