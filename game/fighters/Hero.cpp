@@ -1,5 +1,6 @@
 #include "game/fighters/Hero.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -53,11 +54,12 @@ bool Hero::isTalvek(std::string_view name) {
 }
 
 int Hero::levelIndex(const HeroPoints& entry) {
-    const int last = static_cast<int>(entry.points.size()) - 1;
-    if (entry.level >= 0 && entry.level <= last) return entry.level;
-    QC_LOG_WARN("hero '{}' is at level {} but has {} levels; using level {}", entry.nameHero, entry.level,
-                entry.points.size(), last < 0 ? 0 : (entry.level < 0 ? 0 : last));
-    return entry.level < 0 ? 0 : last;
+    const int last = std::max(0, static_cast<int>(entry.points.size()) - 1);
+    const int level = std::clamp(entry.level, 0, last);
+    if (level != entry.level)
+        QC_LOG_WARN("hero '{}' is at level {} but has {} levels; using level {}", entry.nameHero, entry.level,
+                    entry.points.size(), level);
+    return level;
 }
 
 void Hero::setHandRight(bool isActive) {
