@@ -175,8 +175,9 @@ SpritePtr stairSprite(Vec2 size, Vec2 pivot) {
 GameObject* buildPlatform(Transform* parent) {
     constexpr float kStepW = 0.5f, kStepH = 0.4f;
     // The block is the landing the hero walks along: it reaches under every first step (whose x
-    // can be as low as -1.6) and out past the previous platform's top step on the other side.
-    constexpr float kBlockLeft = -1.9f, kBlockRight = 2.45f;
+    // can be as low as -1.6) and out past the previous platform's top step on the other side, far
+    // enough that an enemy shoved off that step (backwards, away from the hero) lands on it.
+    constexpr float kBlockLeft = -1.9f, kBlockRight = 3.3f;
     static const SpritePtr block =
         stairSprite({kBlockRight - kBlockLeft, kStepH}, {-kBlockLeft / (kBlockRight - kBlockLeft), 1.f});
     static const SpritePtr step = stairSprite({kStepW, kStepH}, {0.5f, 1.f});
