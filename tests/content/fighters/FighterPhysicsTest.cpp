@@ -87,25 +87,40 @@ TEST_F(FighterPhysicsTest, AFullDrawReachesTheEnemyTwoStepsUp) {
 TEST_F(FighterPhysicsTest, AFallenFighterComesToRestOnThePlatformBelow) {
     Enemy* e = firstRound();
     ASSERT_NE(e, nullptr);
-    const float standY = e->transform().position().y;
+    auto expectAtRestBelow = [](Person& fallen, float standY) {
+        SCOPED_TRACE(fallen.gameObject().name());
+        for (auto& rb : fallen.rigids) {
+            SCOPED_TRACE(rb->gameObject().name());
+            const eng::Vec2 p = rb->position();
+            EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
+            EXPECT_LT(rb->velocity().length(), 0.05f) << "at rest";
+            EXPECT_LT(std::fabs(rb->angularVelocity()), 5.f) << "not spinning";
+            EXPECT_LT(p.y, standY) << "fell";
+            EXPECT_GT(p.y, standY - 3.f) << "caught by a platform, not fallen out of the world";
+        }
+        for (auto& h : fallen.hinges) {
+            ASSERT_NE(h->b2joint(), nullptr);
+            const b2Vec2 gap = h->b2joint()->GetAnchorA() - h->b2joint()->GetAnchorB();
+            EXPECT_LT(gap.Length(), 0.03f) << h->gameObject().name() << " held together";
+        }
+    };
+    // The enemy falls backwards off its step, away from the hero.
+    const float enemyY = e->transform().position().y;
     e->hit(100000, BodyParts::Head, *looseArrow());
     ASSERT_TRUE(e->is_die);
-    ASSERT_NE(e->platformSetCollider.get(), nullptr);
     step(3);
-    for (auto& rb : e->rigids) {
-        SCOPED_TRACE(rb->gameObject().name());
-        const eng::Vec2 p = rb->position();
-        EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
-        EXPECT_LT(rb->velocity().length(), 0.05f) << "at rest";
-        EXPECT_LT(std::fabs(rb->angularVelocity()), 5.f) << "not spinning";
-        EXPECT_LT(p.y, standY) << "fell";
-        EXPECT_GT(p.y, standY - 3.f) << "caught by a platform, not fallen out of the world";
-    }
-    for (auto& h : e->hinges) {
-        ASSERT_NE(h->b2joint(), nullptr);
-        const b2Vec2 gap = h->b2joint()->GetAnchorA() - h->b2joint()->GetAnchorB();
-        EXPECT_LT(gap.Length(), 0.03f) << h->gameObject().name() << " held together";
-    }
+    expectAtRestBelow(*e, enemyY);
+
+    // The next round: the hero has climbed two platforms; shot down, it falls onto the one two below.
+    step(3);
+    ASSERT_NE(match->enemyIns.get(), e) << "the second enemy came in";
+    ASSERT_TRUE(hero->canAttack) << "the hero has climbed again";
+    match->enemyIns->stopAllCoroutines();
+    const float heroY = hero->transform().position().y;
+    hero->hit(100000, BodyParts::Head, *looseArrow());
+    ASSERT_TRUE(hero->is_die);
+    step(3);
+    expectAtRestBelow(*hero, heroY);
 }
 
 }  // namespace
