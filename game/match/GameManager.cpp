@@ -394,6 +394,21 @@ void GameManager::createPlatform() {
         listPlatform.push_back(p);
         resetListPlatform();
     }
+    // The most platforms the climb can ever hold (all of the lowest kind, from below the camera to
+    // the top-up reach), built now so that no round has to build one.
+    const size_t most = static_cast<size_t>(std::ceil((kReachBelow + kReachTopUp) /
+                                                      (GameConfig::heightPlatform * Platform::kMinSteps))) +
+                        3;
+    const size_t have = listPlatform.size() + pool->listPlatform.size();
+    if (have >= most) return;
+    std::vector<Platform*> spares;
+    spares.reserve(most - have);
+    while (listPlatform.size() + pool->listPlatform.size() + spares.size() < most) {
+        Platform* spare = pool->GetPlatform();
+        if (!spare) break;
+        spares.push_back(spare);
+    }
+    for (Platform* spare : spares) pool->addPlatform(spare);
 }
 
 void GameManager::resetListPlatform() {

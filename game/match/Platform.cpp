@@ -29,6 +29,7 @@ void Platform::layOut(int steps, float maxX1) {
         return;
     }
     listActive.clear();
+    listActive.reserve(sprs.size());
     for (int i = 0; i <= steps; ++i) listActive.push_back(sprs[static_cast<size_t>(i)]);
     float minX = posYMax[static_cast<size_t>(steps - kMinSteps)];
     float x1 = Random::range(minX, maxX1 < minX ? minX : maxX1);
