@@ -102,10 +102,14 @@ void buildAimMarker(GameManager& gm) {
     auto* line = lineObject->addComponent<LineRenderer>();
     line->setUseWorldSpace(true);
     line->setPositionCount(2);
-    line->setWidth(0.04f);
-    line->setStartColor(Color(1, 1, 1, 0.9f));
-    line->setEndColor(Color(1, 1, 1, 0.5f));
+    line->setWidth(0.02f);
+    line->setStartColor(Color(1, 1, 1, 0.35f));
+    line->setEndColor(Color(1, 1, 1, 0.15f));
     line->setSortingOrder(kAimOrder);
+    constexpr int kLineDots = 7;
+    for (int i = 0; i < kLineDots; ++i)
+        gm.lineDots.push_back(
+            spriteObject("dot_" + std::to_string(i), &lineObject->transform(), "aim_dot", {}, kAimOrder));
     start->setActive(false);
     end->setActive(false);
     lineObject->setActive(false);

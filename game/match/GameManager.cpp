@@ -23,6 +23,7 @@
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ObjectPooling.h"
+#include "game/framework/EventManager.h"
 #include "game/match/CameraMove.h"
 #include "game/match/GameConfig.h"
 #include "game/match/Platform.h"
@@ -38,7 +39,13 @@ constexpr float kArrowFloorBelowCamera = 8.f;
 
 // ---- Lifecycle ------------------------------------------------------------------------------------
 
+namespace {
+constexpr ClientEventType kHeard[] = {ClientEventType::ChangeSprite, ClientEventType::ReplayGame,
+                                      ClientEventType::GameClose, ClientEventType::ShowRewardContent};
+}  // namespace
+
 void GameManager::awake() {
+    for (ClientEventType type : kHeard) EventManager::Instance().RegisterClientEventListener(type, this);
     if (Hero* h = hero.get()) h->gameManager = this;
     is_camMove = false;
     is_gameStart = false;
@@ -59,6 +66,9 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
+    if (EventManager::HasInstance())
+        for (ClientEventType type : kHeard)
+            EventManager::Instance().UnRegisterClientEventListener(type, this);
     is_gameStart = false;
     is_camMove = false;
 }
@@ -234,6 +244,30 @@ void GameManager::GameClose() {
     if (Animator* a = helpGroup.get()) a->play("HelpClose");
 }
 
+void GameManager::OnClientEventHandler(ClientEventType type, ClientEventParams param) {
+    switch (type) {
+        case ClientEventType::ChangeSprite:
+            if (const int32_t* id = clientEventParam<int32_t>(param, 0)) {
+                setSpriteArchery(*id);
+            } else {
+                QC_LOG_WARN("GameManager: ChangeSprite without a bow id; ignored");
+            }
+            break;
+        case ClientEventType::ReplayGame:
+            onStartGame();
+            break;
+        case ClientEventType::GameClose:
+            GameClose();
+            break;
+        case ClientEventType::ShowRewardContent:
+            // The reward panel comes with the HUD; the amount is kept for it.
+            if (const int32_t* amount = clientEventParam<int32_t>(param, 0)) RewardCoin = *amount;
+            break;
+        default:
+            break;
+    }
+}
+
 void GameManager::addScore(int num) {
     score += num;
 }
@@ -323,10 +357,7 @@ void GameManager::pressAt(Vec2 world) {
     Vec3 p{world.x, world.y, 0};
     if (GameObject* d = dotStart.get()) d->transform().setPosition(p);
     if (GameObject* d = dotEnd.get()) d->transform().setPosition(p);
-    if (LineRenderer* l = lineDot.get()) {
-        l->setPosition(0, p);
-        l->setPosition(1, p);
-    }
+    placeLine(world, world);
     showMarker(true);
     h->archeryDown();
 }
@@ -336,7 +367,7 @@ void GameManager::dragTo(Vec2 world) {
     if (!h || !h->canAttack || !is_gameStart || !dotShowing()) return;
     Vec3 p{world.x, world.y, 0};
     if (GameObject* d = dotEnd.get()) d->transform().setPosition(p);
-    if (LineRenderer* l = lineDot.get()) l->setPosition(1, p);
+    placeLine(pointStart, world);
     Vec2 d = world - pointStart;
     h->archeryUp(dragForce(d), dragAngle(d));
 }
@@ -351,6 +382,20 @@ void GameManager::release() {
 
 void GameManager::disableActiveDot() {
     showMarker(false);
+}
+
+void GameManager::placeLine(Vec2 from, Vec2 to) {
+    if (LineRenderer* l = lineDot.get()) {
+        l->setPosition(0, {from.x, from.y, 0});
+        l->setPosition(1, {to.x, to.y, 0});
+    }
+    const float n = static_cast<float>(lineDots.size() + 1);
+    for (size_t i = 0; i < lineDots.size(); ++i) {
+        GameObject* dot = lineDots[i].get();
+        if (!dot) continue;
+        Vec2 at = from + (to - from) * (static_cast<float>(i + 1) / n);
+        dot->transform().setPosition({at.x, at.y, 0});
+    }
 }
 
 bool GameManager::dotShowing() const {

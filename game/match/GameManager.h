@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "game/data/E_Behaviour.h"
 #include "game/data/MissionData.h"
+#include "game/framework/IClientEventListener.h"
 
 namespace eng {
 class Animator;
@@ -27,7 +28,7 @@ struct MatchHud {
     eng::Ref<eng::GameObject> startGroup;
 };
 
-class GameManager : public E_Behaviour {
+class GameManager : public E_Behaviour, public IClientEventListener {
   public:
     static constexpr float kMinDrag = 0.35f;  // a doubled drag at or below this looses nothing
     static constexpr float kReachAbove = 7.f, kReachTopUp = 10.f, kReachBelow = 5.f;
@@ -39,6 +40,8 @@ class GameManager : public E_Behaviour {
     eng::Ref<eng::Animator> camAnim;
     eng::Ref<eng::GameObject> dotStart, dotEnd;
     eng::Ref<eng::LineRenderer> lineDot;
+    // The dots drawn along the aim line (children of its object), spread evenly from start to end.
+    std::vector<eng::Ref<eng::GameObject>> lineDots;
     eng::Vec2 pointStart;
     eng::Ref<Hero> hero;
     std::vector<eng::Ref<Platform>> listPlatform;
@@ -54,6 +57,7 @@ class GameManager : public E_Behaviour {
     eng::Ref<eng::Animator> helpGroup;
     int score = 0;
     int coin = 0;
+    int RewardCoin = 0;
     // Start the first round as soon as the entrance is over (the start button comes with the HUD).
     bool autoStart = true;
 
@@ -69,6 +73,7 @@ class GameManager : public E_Behaviour {
     void gameLose();
     void wellcomeGame();
     void GameClose();
+    void OnClientEventHandler(ClientEventType type, ClientEventParams param) override;
     void addScore(int num);
     void addCoin(int num);
     int getCoin() const { return coin; }
@@ -112,6 +117,7 @@ class GameManager : public E_Behaviour {
     void beginMatch();
     bool dotShowing() const;
     void showMarker(bool show);
+    void placeLine(eng::Vec2 from, eng::Vec2 to);
     float cameraY() const;
     void takeEnemyForRound();
     bool skipEmptyMission();

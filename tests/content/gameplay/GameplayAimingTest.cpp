@@ -47,6 +47,15 @@ TEST_F(GameplayAimingTest, TheDragSetsTheDrawAndTheAngleAndTheReleaseShoots) {
     EXPECT_NEAR(hero->force, 1.9799f, 1e-3f);
     EXPECT_NEAR(aim(), -135.f, 0.05f) << "down-right and down-left pulls aim alike; facing left negates";
     EXPECT_NEAR(match->dotEnd->transform().position().x, press_.x + 0.7f, 1e-3f);
+    // The dotted line runs evenly from the press point to the finger.
+    ASSERT_FALSE(match->lineDots.empty());
+    const float n = static_cast<float>(match->lineDots.size() + 1);
+    for (size_t i = 0; i < match->lineDots.size(); ++i) {
+        eng::Vec3 at = match->lineDots[i]->transform().position();
+        const float t = static_cast<float>(i + 1) / n;
+        EXPECT_NEAR(at.x, press_.x + 0.7f * t, 1e-4f);
+        EXPECT_NEAR(at.y, press_.y - 0.7f * t, 1e-4f);
+    }
     drag(press_ + eng::Vec2{0, 2});
     EXPECT_FLOAT_EQ(hero->force, 2.1f) << "a 2-unit drag is a full draw";
     EXPECT_NEAR(aim(), -40.f, 0.05f) << "straight up clamps to 40";

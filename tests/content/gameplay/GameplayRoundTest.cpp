@@ -1,9 +1,11 @@
 // One round of mission 1 played through the match as a player would, and the mission around it.
 #include "content/gameplay/DuelBot.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/BoxTrigger.h"
+#include "game/framework/EventManager.h"
 #include "game/match/Platform.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
@@ -95,6 +97,25 @@ TEST_F(GameplayRoundTest, TheBossComesLastWithDoubleHealthAndWinningSavesTheNext
     EXPECT_EQ(
         eng::PlayerPrefs::getString(holder->gameData.namePre).find("\"missionNum\":1") != std::string::npos,
         true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameplayRoundTest, TheMatchAnswersTheEventsItListensTo) {
+    ASSERT_TRUE(waitForRound());
+    const int equipped = holder->gameData.ArcheryId;
+    const ClientEventParam bow[] = {int32_t{5}};
+    EventManager::Instance().DispatchClientEvent(ClientEventType::ChangeSprite, bow);
+    EXPECT_EQ(hero->archerySpr->sprite(), holder->getArcherySpr(5)) << "shown";
+    EXPECT_EQ(holder->gameData.ArcheryId, equipped) << "not equipped";
+    EventManager::Instance().DispatchClientEvent(ClientEventType::ChangeSprite);  // no id: ignored
+    EventManager::Instance().DispatchClientEvent(ClientEventType::GameClose);
+    EXPECT_FALSE(GameManager::is_gameStart);
+    EventManager::Instance().DispatchClientEvent(ClientEventType::ReplayGame);
+    EXPECT_TRUE(GameManager::is_gameStart);
+    EXPECT_EQ(match->currentRound, 0);
 }
 
 }  // namespace
