@@ -14,8 +14,8 @@
 #include "app/ServiceBackend.h"
 #include "content/ContentData.h"
 #include "content/ContentValidator.h"
+#include "content/gameplay/GameplayScene.h"
 #include "content/sample/SampleScene.h"
-#include "content/services/PlaceholderGamePlay.h"
 #include "content/services/StartupScene.h"
 #include "content/services/ui/IdCardScene.h"
 #include "content/sound/Sounds.h"
@@ -59,8 +59,7 @@ void registerContent() {
     content::registerSampleScene();
     content::registerIdCardScene();
     content::registerStartupScene();
-    // Until the match lands: a stand-in for the start-up scene to go on to.
-    content::registerPlaceholderGamePlay();
+    content::registerGameplayScene();
 }
 
 // Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.

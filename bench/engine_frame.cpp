@@ -1,16 +1,29 @@
 // Headless frame benchmark: five busy duels at once. Each duel has two fighters built from static
 // parts with hit zones (one of them dies into a ragdoll and stands up again, over and over), steps,
-// coins bouncing about, and arrows lobbed from a pool that fly, face their flight, sweep for zones
-// and go back to the pool. Tweens and coroutines run and start as in play. After a warm-up it times
-// 10,000 frames of 1/60 s and prints one figure a line.
+// coins bouncing about, and arrows lobbed from a pool that fly, face their flight (turned by the
+// body, not by writing the transform), stick where the step's sweep says they touched a zone and go
+// back to the pool. Tweens and coroutines run and start as in play. After a warm-up it times 10,000
+// frames of 1/60 s and prints one figure a line.
+//
+// box2d_step_us_median is a bare copy of the engine's world (same bodies, fixtures, masses,
+// velocities, joints; the layer table as filter bits; no listener, no filter callback) kept in step
+// with it and stepped right after each engine step in the same run; engine_step_us_median is the
+// engine's own b2World::Step, callbacks and all. Box2D 2.4.1 as Debian ships it times every step and
+// island with gettimeofday and has no switch for it, so the benchmark stubs gettimeofday out
+// (--box2d-timers keeps them). --turn-by-transform turns arrows by writing their rotation, as before
+// Rigidbody2D::moveRotation existed.
+#include <sys/time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -121,6 +134,24 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 }
 #pragma GCC diagnostic pop
 
+// ---- Box2D's internal timers ---------------------------------------------------------------------
+// libbox2d calls gettimeofday through its PLT, so this definition takes its place. Nothing else here
+// uses it (the benchmark's clocks are steady_clock, i.e. clock_gettime).
+namespace {
+bool gBox2dTimers = false;
+}
+extern "C" int gettimeofday(struct timeval* tv, void*) noexcept {
+    if (!gBox2dTimers) {
+        *tv = {};
+        return 0;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tv->tv_sec = ts.tv_sec;
+    tv->tv_usec = ts.tv_nsec / 1000;
+    return 0;
+}
+
 // ---- the scene ---------------------------------------------------------------------------------
 
 namespace {
@@ -164,8 +195,10 @@ class Rate {
 
 class ArrowPool;
 
-// Flies under physics, faces its flight every frame, sweeps its last step for hit zones, sticks
-// into the first it enters, and goes back to the pool after a moment or when it leaves the area.
+bool gTurnByTransform = false;
+
+// Flies under physics, faces its flight every frame, and sticks where the step's sweep says its tip
+// touched the first zone it entered; goes back to the pool after a moment or when it leaves the area.
 class Arrow final : public Behaviour {
   public:
     Rigidbody2D* rb = nullptr;
@@ -173,10 +206,8 @@ class Arrow final : public Behaviour {
     ArrowPool* pool = nullptr;
     bool flying = false;
 
-    Arrow() { hits_.reserve(8); }
     void launch(Vec2 from, Vec2 velocity);
     void update() override;
-    void fixedUpdate() override;
     void onTriggerEnter2D(Collider2D& other) override {
         if (flying && other.gameObject().layer() == kZoneLayer) stick(other);
     }
@@ -184,14 +215,18 @@ class Arrow final : public Behaviour {
   private:
     void stick(Collider2D& zone) {
         flying = false;
+        const SweptEntry& entry = Physics2D::currentEntry();
         tip->setEnabled(false);
         rb->setBodyType(RigidbodyType2D::Static);
         rb->setSimulated(false);
+        if (entry.swept) {
+            transform().setPosition({entry.bodyPosition.x, entry.bodyPosition.y, 0});
+            transform().setRotationZ(entry.bodyRotation);
+        }
         transform().setParent(&zone.transform(), true);
         startCoroutine(fadeThenReturn());
     }
     Coroutine fadeThenReturn();
-    std::vector<RaycastHit2D> hits_;
 };
 
 class ArrowPool final : public Behaviour {
@@ -250,18 +285,15 @@ void Arrow::launch(Vec2 from, Vec2 velocity) {
 void Arrow::update() {
     if (!flying) return;
     Vec2 v = rb->velocity();
-    if (v.sqrLength() > 0) transform().setRotationZ(std::atan2(v.y, v.x) * kRad2Deg);
+    if (v.sqrLength() > 0) {
+        float angle = std::atan2(v.y, v.x) * kRad2Deg;
+        if (gTurnByTransform)
+            transform().setRotationZ(angle);
+        else
+            rb->moveRotation(angle);
+    }
     Vec3 p = transform().position();
     if (p.y < -6) pool->release(this);
-}
-
-void Arrow::fixedUpdate() {
-    if (!flying) return;
-    Vec2 from = rb->previousPosition();
-    Vec2 d = rb->position() - from;
-    if (d.sqrLength() == 0) return;
-    if (Physics2D::circleCastAll(from, tip->radius(), d, d.length(), hits_, 1u << kZoneLayer) > 0)
-        stick(*hits_[0].collider);
 }
 
 Coroutine Arrow::fadeThenReturn() {
@@ -529,6 +561,208 @@ Scene buildScene() {
     return s;
 }
 
+// ---- the bare copy -------------------------------------------------------------------------------
+// A plain b2World that follows the engine's: every body, fixture and revolute joint mirrored one to
+// one and brought up to date after each engine step (untimed), then stepped alone (timed). The engine
+// decides layer pairs in a contact-filter callback; here the same table is written as filter bits.
+class BareMirror {
+  public:
+    BareMirror() : world_(b2Vec2(0.f, -9.81f)) {
+        bodies_.reserve(512);
+        joints_.reserve(64);
+    }
+
+    void sync(b2World& src) {
+        ++stamp_;
+        world_.SetGravity(src.GetGravity());
+        for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) syncBody(*b);
+        for (auto it = bodies_.begin(); it != bodies_.end();) {
+            if (it->second.stamp != stamp_) {
+                forgetJointsOf(it->second.body);
+                world_.DestroyBody(it->second.body);
+                it = bodies_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) syncJoint(*j);
+        for (auto it = joints_.begin(); it != joints_.end();) {
+            if (it->second.stamp != stamp_) {
+                world_.DestroyJoint(it->second.joint);
+                it = joints_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    long replaced() const { return replaced_; }
+
+    double step() {
+        auto t0 = std::chrono::steady_clock::now();
+        world_.Step(Time::kFixedDeltaTime, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
+        auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+    }
+
+  private:
+    struct Body {
+        b2Body* body = nullptr;
+        long stamp = 0;
+        std::vector<const b2Fixture*> sources;
+    };
+    struct Joint {
+        b2Joint* joint = nullptr;
+        long stamp = 0;
+    };
+
+    static b2Filter filterOf(const b2Fixture& f) {
+        b2Filter filter = f.GetFilterData();
+        auto* c = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
+        if (!c) return filter;
+        int layer = c->gameObject().layer();
+        if (layer < 0 || layer >= 16) layer = 0;  // the bench uses layers below 16 only
+        filter.categoryBits = static_cast<uint16>(1u << layer);
+        filter.maskBits = static_cast<uint16>(Physics2D::collisionMask(layer) & 0xffffu);
+        return filter;
+    }
+
+    static bool sameShape(const b2Shape& a, const b2Shape& b) {
+        if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
+        if (a.GetType() == b2Shape::e_circle)
+            return static_cast<const b2CircleShape&>(a).m_p == static_cast<const b2CircleShape&>(b).m_p;
+        if (a.GetType() != b2Shape::e_polygon) return true;
+        const auto& pa = static_cast<const b2PolygonShape&>(a);
+        const auto& pb = static_cast<const b2PolygonShape&>(b);
+        if (pa.m_count != pb.m_count) return false;
+        for (int i = 0; i < pa.m_count; ++i)
+            if (!(pa.m_vertices[i] == pb.m_vertices[i])) return false;
+        return true;
+    }
+
+    bool fixturesMatch(const Body& m, const b2Body& src) const {
+        size_t i = 0;
+        const b2Fixture* mine = m.body->GetFixtureList();
+        for (const b2Fixture* f = src.GetFixtureList(); f; f = f->GetNext(), ++i) {
+            if (i >= m.sources.size() || m.sources[i] != f || !mine) return false;
+            if (!sameShape(*f->GetShape(), *mine->GetShape()) || mine->IsSensor() != f->IsSensor())
+                return false;
+            mine = mine->GetNext();
+        }
+        return i == m.sources.size() && !mine;
+    }
+
+    void syncBody(b2Body& src) {
+        Body& m = bodies_[&src];
+        m.stamp = stamp_;
+        if (!m.body) {
+            b2BodyDef def;
+            def.type = src.GetType();
+            def.position = src.GetPosition();
+            def.angle = src.GetAngle();
+            m.body = world_.CreateBody(&def);
+        }
+        b2Body& dst = *m.body;
+        if (!fixturesMatch(m, src)) {
+            while (b2Fixture* f = dst.GetFixtureList()) dst.DestroyFixture(f);
+            m.sources.clear();
+            // Box2D prepends fixtures, so build in reverse to keep the same order.
+            const b2Fixture* list[64];
+            int n = 0;
+            for (const b2Fixture* f = src.GetFixtureList(); f && n < 64; f = f->GetNext()) list[n++] = f;
+            for (int i = n; i-- > 0;) {
+                b2FixtureDef def;
+                def.shape = list[i]->GetShape();
+                def.density = list[i]->GetDensity();
+                def.friction = list[i]->GetFriction();
+                def.restitution = list[i]->GetRestitution();
+                def.isSensor = list[i]->IsSensor();
+                def.filter = filterOf(*list[i]);
+                dst.CreateFixture(&def);
+            }
+            for (int i = 0; i < n; ++i) m.sources.push_back(list[i]);
+        } else {
+            b2Fixture* mine = dst.GetFixtureList();
+            for (const b2Fixture* f = src.GetFixtureList(); f && mine;
+                 f = f->GetNext(), mine = mine->GetNext()) {
+                b2Filter want = filterOf(*f);
+                const b2Filter& have = mine->GetFilterData();
+                if (have.categoryBits != want.categoryBits || have.maskBits != want.maskBits)
+                    mine->SetFilterData(want);
+            }
+        }
+        if (dst.GetType() != src.GetType()) dst.SetType(src.GetType());
+        if (dst.IsEnabled() != src.IsEnabled()) dst.SetEnabled(src.IsEnabled());
+        if (dst.IsBullet() != src.IsBullet()) dst.SetBullet(src.IsBullet());
+        if (dst.IsFixedRotation() != src.IsFixedRotation()) dst.SetFixedRotation(src.IsFixedRotation());
+        dst.SetGravityScale(src.GetGravityScale());
+        dst.SetLinearDamping(src.GetLinearDamping());
+        dst.SetAngularDamping(src.GetAngularDamping());
+        if (src.GetType() == b2_dynamicBody) {
+            b2MassData want, have;
+            src.GetMassData(&want);
+            dst.GetMassData(&have);
+            if (want.mass != have.mass || want.I != have.I || !(want.center == have.center))
+                dst.SetMassData(&want);
+        }
+        // A teleport re-inserts the body's broad-phase entry (and forgets how it was moving), which
+        // would make the copy slower than a world left alone; so the copy is only re-placed where it
+        // drifted from the engine's (Box2D's order of islands and contacts differs between the two).
+        // The arrows turn by angular velocity for one step (Rigidbody2D::moveRotation) and the copy
+        // does not see that velocity; their tip is a circle on the body's origin, so their angle
+        // changes nothing in the copy's step and is left to drift.
+        bool angleMatters = !src.IsBullet();
+        if (b2DistanceSquared(dst.GetPosition(), src.GetPosition()) > kDrift * kDrift ||
+            (angleMatters && std::fabs(dst.GetAngle() - src.GetAngle()) > kDrift)) {
+            dst.SetTransform(src.GetPosition(), src.GetAngle());
+            ++replaced_;
+        }
+        if (!(dst.GetLinearVelocity() == src.GetLinearVelocity()))
+            dst.SetLinearVelocity(src.GetLinearVelocity());
+        if (dst.GetAngularVelocity() != src.GetAngularVelocity())
+            dst.SetAngularVelocity(src.GetAngularVelocity());
+        if (dst.IsAwake() != src.IsAwake()) dst.SetAwake(src.IsAwake());
+    }
+
+    void syncJoint(b2Joint& src) {
+        if (src.GetType() != e_revoluteJoint) return;
+        Joint& m = joints_[&src];
+        m.stamp = stamp_;
+        if (m.joint) return;
+        auto& r = static_cast<b2RevoluteJoint&>(src);
+        b2RevoluteJointDef def;
+        def.bodyA = bodies_[r.GetBodyA()].body;
+        def.bodyB = bodies_[r.GetBodyB()].body;
+        def.localAnchorA = r.GetLocalAnchorA();
+        def.localAnchorB = r.GetLocalAnchorB();
+        def.referenceAngle = r.GetReferenceAngle();
+        def.enableLimit = r.IsLimitEnabled();
+        def.lowerAngle = r.GetLowerLimit();
+        def.upperAngle = r.GetUpperLimit();
+        def.enableMotor = r.IsMotorEnabled();
+        def.motorSpeed = r.GetMotorSpeed();
+        def.maxMotorTorque = r.GetMaxMotorTorque();
+        def.collideConnected = r.GetCollideConnected();
+        m.joint = world_.CreateJoint(&def);
+    }
+
+    void forgetJointsOf(b2Body* body) {
+        for (auto it = joints_.begin(); it != joints_.end();) {
+            if (it->second.joint->GetBodyA() == body || it->second.joint->GetBodyB() == body)
+                it = joints_.erase(it);  // DestroyBody takes them
+            else
+                ++it;
+        }
+    }
+
+    static constexpr float kDrift = 1e-3f;  // metres, radians
+    b2World world_;
+    long replaced_ = 0;
+    std::unordered_map<const b2Body*, Body> bodies_;
+    std::unordered_map<const b2Joint*, Joint> joints_;
+    long stamp_ = 0;
+};
+
 struct Census {
     int dynamicBodies = 0;
     int enabledSensors = 0;
@@ -566,7 +800,11 @@ double rssMb() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--box2d-timers") == 0) gBox2dTimers = true;
+        if (std::strcmp(argv[i], "--turn-by-transform") == 0) gTurnByTransform = true;
+    }
     log::setLevel(spdlog::level::warn);
     Random::seed(20240601);
     Engine engine;
@@ -579,12 +817,23 @@ int main() {
     Scene scene = buildScene();
     Physics2D& physics = Physics2D::instance();
 
-    for (int i = 0; i < kWarmupFrames; ++i) engine.step(kFrame);
+    BareMirror bare;
+    long steps = physics.stepStats().steps;
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        engine.step(kFrame);
+        if (physics.stepStats().steps != steps) {
+            steps = physics.stepStats().steps;
+            bare.sync(physics.world());
+            bare.step();
+        }
+    }
 
-    std::vector<double> frameUs, stepUs;
+    std::vector<double> frameUs, stepUs, engineStepUs;
     frameUs.reserve(kMeasuredFrames);
     stepUs.reserve(kMeasuredFrames);
-    long steps = physics.stepStats().steps;
+    engineStepUs.reserve(kMeasuredFrames);
+    unsigned long long bareNews = 0, bareMallocs = 0;
+    long replaced0 = bare.replaced(), bareSteps = 0;
     long flyingSamples = 0, flyingTotal = 0, dynamicTotal = 0, sensorTotal = 0, jointTotal = 0;
     size_t tweenTotal = 0, coroutineTotal = 0;
     auto& scheduler = engine.system<CoroutineScheduler>();
@@ -599,7 +848,16 @@ int main() {
         frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         if (physics.stepStats().steps != steps) {
             steps = physics.stepStats().steps;
-            stepUs.push_back(physics.stepStats().lastStepMicros);
+            engineStepUs.push_back(physics.stepStats().lastStepMicros);
+            // The copy's own upkeep is not the frame's: its allocations are left out of the count.
+            gMeasuring = false;
+            unsigned long long before = gNews.load(), mallocsBefore = gMallocs.load();
+            bare.sync(physics.world());
+            stepUs.push_back(bare.step());
+            ++bareSteps;
+            bareNews += gNews.load() - before;
+            bareMallocs += gMallocs.load() - mallocsBefore;
+            gMeasuring = true;
         }
         if (i % 100 == 0) {
             flyingTotal += scene.pool->flyingNow();
@@ -613,10 +871,12 @@ int main() {
         }
     }
     gMeasuring = false;
-    unsigned long long news = gNews.load() - news0, mallocs = gMallocs.load() - mallocs0;
+    unsigned long long news = gNews.load() - news0 - bareNews,
+                       mallocs = gMallocs.load() - mallocs0 - bareMallocs;
 
     double frameMedian = percentile(frameUs, 0.5);
     double stepMedian = percentile(stepUs, 0.5);
+    double engineStepMedian = percentile(engineStepUs, 0.5);
     std::printf("scene_objects %zu\n", engine.objectCount());
     std::printf("frames_measured %d\n", kMeasuredFrames);
     std::printf("scene_sprite_renderers %d\n", gSpriteRenderers);
@@ -633,8 +893,14 @@ int main() {
     std::printf("scene_coroutines_pending_mean %.1f\n", mean(static_cast<long>(coroutineTotal)));
     std::printf("frame_us_median %.1f\n", frameMedian);
     std::printf("frame_us_p99 %.1f\n", percentile(frameUs, 0.99));
+    std::printf("box2d_timers %s\n", gBox2dTimers ? "on" : "off");
+    std::printf("arrow_turning %s\n", gTurnByTransform ? "transform" : "moveRotation");
     std::printf("box2d_step_us_median %.1f\n", stepMedian);
+    std::printf("engine_step_us_median %.1f\n", engineStepMedian);
     std::printf("ratio %.2f\n", stepMedian > 0 ? frameMedian / stepMedian : 0.0);
+    std::printf("engine_step_over_bare %.2f\n", stepMedian > 0 ? engineStepMedian / stepMedian : 0.0);
+    std::printf("bare_bodies_replaced_per_step %.1f\n", static_cast<double>(bare.replaced() - replaced0) /
+                                                            static_cast<double>(std::max(bareSteps, 1L)));
     std::printf("allocs_per_frame %.3f\n", static_cast<double>(news) / kMeasuredFrames);
     std::printf("allocs_measured_total %llu\n", news);
     std::printf("mallocs_per_frame %.3f\n", static_cast<double>(mallocs) / kMeasuredFrames);

@@ -24,7 +24,7 @@ AnimationTrack& AnimationClip::addTrack(std::string path, TrackProperty property
 
 namespace {
 template <class T, class F>
-std::vector<Keyframe> convert(const std::vector<Key<T>>& keys, F&& fill) {
+std::vector<Keyframe> convert(const std::vector<ClipKey<T>>& keys, F&& fill) {
     std::vector<Keyframe> out;
     out.reserve(keys.size());
     for (const auto& k : keys) {
@@ -50,25 +50,25 @@ bool AnimationClip::hasKeys(size_t count, const std::string& path) const {
     return count > 0;
 }
 
-AnimationClip& AnimationClip::localPosition(std::string path, const std::vector<Key<Vec3>>& keys) {
+AnimationClip& AnimationClip::localPosition(std::string path, const std::vector<ClipKey<Vec3>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::LocalPosition, convert(keys, fill3));
     return *this;
 }
 
-AnimationClip& AnimationClip::rotationZ(std::string path, const std::vector<Key<float>>& keys) {
+AnimationClip& AnimationClip::rotationZ(std::string path, const std::vector<ClipKey<float>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::RotationZ, convert(keys, fill1));
     return *this;
 }
 
-AnimationClip& AnimationClip::scale(std::string path, const std::vector<Key<Vec3>>& keys) {
+AnimationClip& AnimationClip::scale(std::string path, const std::vector<ClipKey<Vec3>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::Scale, convert(keys, fill3));
     return *this;
 }
 
-AnimationClip& AnimationClip::color(std::string path, const std::vector<Key<Color>>& keys) {
+AnimationClip& AnimationClip::color(std::string path, const std::vector<ClipKey<Color>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::Color, convert(keys, [](Color c, float* o) {
                  o[0] = c.r;
@@ -79,14 +79,14 @@ AnimationClip& AnimationClip::color(std::string path, const std::vector<Key<Colo
     return *this;
 }
 
-AnimationClip& AnimationClip::active(std::string path, const std::vector<Key<bool>>& keys) {
+AnimationClip& AnimationClip::active(std::string path, const std::vector<ClipKey<bool>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::Active,
              convert(keys, [](bool b, float* o) { o[0] = b ? 1.f : 0.f; }));
     return *this;
 }
 
-AnimationClip& AnimationClip::anchoredPosition(std::string path, const std::vector<Key<Vec2>>& keys) {
+AnimationClip& AnimationClip::anchoredPosition(std::string path, const std::vector<ClipKey<Vec2>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::AnchoredPosition, convert(keys, [](Vec2 v, float* o) {
                  o[0] = v.x;
@@ -95,14 +95,14 @@ AnimationClip& AnimationClip::anchoredPosition(std::string path, const std::vect
     return *this;
 }
 
-AnimationClip& AnimationClip::canvasGroupAlpha(std::string path, const std::vector<Key<float>>& keys) {
+AnimationClip& AnimationClip::canvasGroupAlpha(std::string path, const std::vector<ClipKey<float>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     addTrack(std::move(path), TrackProperty::CanvasGroupAlpha, convert(keys, fill1));
     return *this;
 }
 
 AnimationClip& AnimationClip::floatTrack(std::string path, FloatTrackBinder binder,
-                                         const std::vector<Key<float>>& keys) {
+                                         const std::vector<ClipKey<float>>& keys) {
     if (!hasKeys(keys.size(), path)) return *this;
     if (!binder) {
         QC_LOG_WARN("Animation clip '{}': a float track on '{}' has no binder; dropped", name_, path);

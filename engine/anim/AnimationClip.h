@@ -25,8 +25,9 @@ enum class TrackProperty : uint8_t {
     Float,             // any float, through a binder
 };
 
+// One key of a track (named apart from the input's Key, which shares the namespace).
 template <class T>
-struct Key {
+struct ClipKey {
     float time = 0;
     T value{};
 };
@@ -68,14 +69,15 @@ class AnimationClip {
 
     // Builders. Keys may come in any order; times are clamped to [0, length]. A track with no keys is
     // dropped with a log line.
-    AnimationClip& localPosition(std::string path, const std::vector<Key<Vec3>>& keys);
-    AnimationClip& rotationZ(std::string path, const std::vector<Key<float>>& keys);
-    AnimationClip& scale(std::string path, const std::vector<Key<Vec3>>& keys);
-    AnimationClip& color(std::string path, const std::vector<Key<Color>>& keys);
-    AnimationClip& active(std::string path, const std::vector<Key<bool>>& keys);
-    AnimationClip& anchoredPosition(std::string path, const std::vector<Key<Vec2>>& keys);
-    AnimationClip& canvasGroupAlpha(std::string path, const std::vector<Key<float>>& keys);
-    AnimationClip& floatTrack(std::string path, FloatTrackBinder binder, const std::vector<Key<float>>& keys);
+    AnimationClip& localPosition(std::string path, const std::vector<ClipKey<Vec3>>& keys);
+    AnimationClip& rotationZ(std::string path, const std::vector<ClipKey<float>>& keys);
+    AnimationClip& scale(std::string path, const std::vector<ClipKey<Vec3>>& keys);
+    AnimationClip& color(std::string path, const std::vector<ClipKey<Color>>& keys);
+    AnimationClip& active(std::string path, const std::vector<ClipKey<bool>>& keys);
+    AnimationClip& anchoredPosition(std::string path, const std::vector<ClipKey<Vec2>>& keys);
+    AnimationClip& canvasGroupAlpha(std::string path, const std::vector<ClipKey<float>>& keys);
+    AnimationClip& floatTrack(std::string path, FloatTrackBinder binder,
+                              const std::vector<ClipKey<float>>& keys);
     AnimationClip& event(float time, std::string function);
     AnimationClip& event(AnimationEvent e);
 

@@ -170,8 +170,13 @@ void Engine::refreshComponent(Behaviour& b) {
         b.onEnable();
     } else if (!want && b.activeEnabled_) {
         b.activeEnabled_ = false;
-        b.stopAllCoroutines();
+        if (go.activeInHierarchy())
+            b.stopComponentCoroutines();  // only the component stopped: its object's coroutines go on
+        else
+            b.stopAllCoroutines();
         b.onDisable();
+    } else if (!want && !go.activeInHierarchy()) {
+        b.stopAllCoroutines();  // a disabled component's object coroutines end with the object
     }
 }
 

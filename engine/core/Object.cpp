@@ -1,5 +1,13 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+
 namespace eng {
 namespace {
 
@@ -48,6 +56,18 @@ Object* Object::resolve(ObjectId id) {
     if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
+}
+
+void emptyRefAccess(const char* typeName, const char* op) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    const char* type = status == 0 && readable ? readable : typeName;
+    QC_LOG_ERROR("Ref<{}>: '{}' on an empty handle (never set, or its target was destroyed)", type, op);
+    spdlog::default_logger()->flush();
+    // The log may go to a file or the console; the reason for the stop always reaches stderr.
+    std::fprintf(stderr, "Ref<%s>: '%s' on an empty handle (never set, or its target was destroyed)\n", type,
+                 op);
+    std::abort();
 }
 
 }  // namespace eng

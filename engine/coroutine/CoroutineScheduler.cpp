@@ -10,11 +10,12 @@ CoroutineScheduler::CoroutineScheduler() {
     ready_.reserve(512);
 }
 
-CoroutineHandle CoroutineScheduler::start(Coroutine coroutine, Behaviour* owner) {
+CoroutineHandle CoroutineScheduler::start(Coroutine coroutine, Behaviour* owner, bool keepWhileDisabled) {
     if (!coroutine) return {};
     uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    entries_.push_back(Entry{std::move(coroutine), Ref<Behaviour>(owner), owner != nullptr, id, false});
+    entries_.push_back(
+        Entry{std::move(coroutine), Ref<Behaviour>(owner), owner != nullptr, keepWhileDisabled, id, false});
     if (owner) ++owner->coroutineCount_;
     size_t index = entries_.size() - 1;
     int outer = running_;
@@ -61,11 +62,12 @@ void CoroutineScheduler::stop(CoroutineHandle handle) {
     }
 }
 
-void CoroutineScheduler::stopAll(Behaviour& owner) {
+void CoroutineScheduler::stopAll(Behaviour& owner, bool componentOnly) {
     if (owner.coroutineCount_ == 0) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.id == 0 || !e.hasOwner || e.owner.get() != &owner) continue;
+        if (componentOnly && e.keepWhileDisabled) continue;
         e.stopped = true;
         needsCompact_ = true;
         if (static_cast<int>(i) != running_) release(e);

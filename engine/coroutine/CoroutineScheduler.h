@@ -18,9 +18,11 @@ class CoroutineScheduler final : public EngineSystem {
     void resumeCoroutines() override;
 
     // Runs the body at once up to its first suspension. Returns an empty handle when it ended there.
-    CoroutineHandle start(Coroutine coroutine, Behaviour* owner);
+    // keepWhileDisabled: the coroutine survives its owner being disabled (not deactivated).
+    CoroutineHandle start(Coroutine coroutine, Behaviour* owner, bool keepWhileDisabled = false);
     void stop(CoroutineHandle handle);
-    void stopAll(Behaviour& owner);
+    // componentOnly stops only the owner's coroutines that end with the component.
+    void stopAll(Behaviour& owner, bool componentOnly = false);
     bool isRunning(CoroutineHandle handle) const;
     size_t runningCount() const;
 
@@ -29,6 +31,7 @@ class CoroutineScheduler final : public EngineSystem {
         Coroutine coroutine;
         Ref<Behaviour> owner;
         bool hasOwner = false;
+        bool keepWhileDisabled = false;
         uint32_t id = 0;
         bool stopped = false;
     };

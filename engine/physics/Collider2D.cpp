@@ -138,8 +138,12 @@ void Collider2D::destroyFixture() {
     b2Fixture* f = fixture_;
     fixture_ = nullptr;
     b2Body* body = f->GetBody();
+    Physics2D* physics = physicsIfAny();
+    if (physics) physics->forgetFixture(f);
     body->DestroyFixture(f);  // ends its contacts: a trigger reports its exits
     if (rigidbody_ && rigidbody_->body_ == body) rigidbody_->applyMass();
+    // A collider on its way out hears and sends its exits now, as a disabled one does after the step.
+    if (physics && (pendingDestroy() || gameObject().isPendingDestroy())) physics->deliverExitsNow(*this);
 }
 
 void Collider2D::refresh(bool force) {

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -79,6 +81,85 @@ struct Collect final : b2QueryCallback {
     }
 };
 
+// Entry of a circle of radius r (0: a ray) moving from o along the unit direction d for len into a
+// shape: t along d, and the outward normal at the touch. Circles and polygons are solved exactly
+// (a polygon by its vertices, without the skin); a shape that already holds the start is not entered.
+enum class Entry { Miss, Hit, Inside, Unsupported };
+
+constexpr float dot(Vec2 a, Vec2 b) {
+    return Vec2::dot(a, b);
+}
+
+Entry enterCircle(Vec2 c, float radius, Vec2 o, Vec2 d, float len, float& t, Vec2& normal) {
+    Vec2 m = o - c;
+    float b = dot(m, d);
+    float cc = dot(m, m) - radius * radius;
+    if (cc < 0) return Entry::Inside;
+    float disc = b * b - cc;
+    if (disc < 0 || b > 0) return Entry::Miss;  // off the path, or moving away
+    float at = -b - std::sqrt(disc);
+    if (at < 0) at = 0;
+    if (at > len) return Entry::Miss;
+    t = at;
+    Vec2 n = m + d * at;
+    float l = n.length();
+    normal = l > 0 ? n * (1.f / l) : -d;
+    return Entry::Hit;
+}
+
+Entry enterShape(const b2Shape& shape, const b2Transform& xf, Vec2 o, Vec2 d, float len, float r, float& t,
+                 Vec2& normal) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        return enterCircle(fromB2(b2Mul(xf, circle.m_p)), circle.m_radius + r, o, d, len, t, normal);
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return Entry::Unsupported;
+    const auto& poly = static_cast<const b2PolygonShape&>(shape);
+    const int n = poly.m_count;
+    Vec2 v[b2_maxPolygonVertices], nrm[b2_maxPolygonVertices];
+    float separation = -std::numeric_limits<float>::max();
+    for (int i = 0; i < n; ++i) {
+        v[i] = fromB2(b2Mul(xf, poly.m_vertices[i]));
+        nrm[i] = fromB2(b2Mul(xf.q, poly.m_normals[i]));
+    }
+    for (int i = 0; i < n; ++i) separation = std::max(separation, dot(nrm[i], o - v[i]));
+    if (separation <= 0) return Entry::Inside;
+    if (r > 0) {
+        for (int i = 0; i < n; ++i) {
+            Vec2 a = v[i], e = v[(i + 1) % n] - a;
+            float s = std::clamp(dot(o - a, e) / std::max(dot(e, e), 1e-12f), 0.f, 1.f);
+            if (Vec2::distance(o, a + e * s) < r) return Entry::Inside;
+        }
+    }
+    // The rounded polygon (the shape grown by r): its edges moved out by r, and a circle of r at each
+    // corner. The path's first touch of any of them is where it enters.
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < n; ++i) {
+        float denom = dot(nrm[i], d);
+        if (denom >= 0) continue;  // leaving or parallel
+        float at = (r - dot(nrm[i], o - v[i])) / denom;
+        if (at < 0 || at > len || at >= best) continue;
+        Vec2 e = v[(i + 1) % n] - v[i];
+        float s = dot(o + d * at - v[i], e);
+        if (s < 0 || s > dot(e, e)) continue;  // beyond the edge: a corner decides
+        best = at;
+        normal = nrm[i];
+    }
+    if (r > 0) {
+        for (int i = 0; i < n; ++i) {
+            float at;
+            Vec2 cn;
+            if (enterCircle(v[i], r, o, d, len, at, cn) == Entry::Hit && at < best) {
+                best = at;
+                normal = cn;
+            }
+        }
+    }
+    if (best > len) return Entry::Miss;
+    t = best;
+    return Entry::Hit;
+}
+
 void sortByDistance(std::vector<RaycastHit2D>& hits) {
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
@@ -99,6 +180,9 @@ Physics2D::Physics2D() : world_(b2Vec2(0.f, -9.81f)) {
     writeOrder_.reserve(256);
     writeSorted_.reserve(256);
     candidates_.reserve(64);
+    pendingSweeps_.reserve(64);
+    sweepHits_.reserve(16);
+    exitScratch_.reserve(16);
     castScratch_.reserve(32);
 }
 
@@ -114,6 +198,13 @@ Physics2D& Physics2D::instance() {
 
 void Physics2D::onSceneUnloading() {
     events_.clear();
+    pendingSweeps_.clear();
+}
+
+const SweptEntry& Physics2D::currentEntry() {
+    static const SweptEntry none;
+    Physics2D* p = Engine::exists() ? Engine::get().findSystem<Physics2D>() : nullptr;
+    return p && p->delivering_ ? p->delivering_->entry : none;
 }
 
 Vec2 Physics2D::gravity() {
@@ -133,6 +224,8 @@ void Physics2D::fixedStep(float dt) {
     stats_.lastStepMicros = std::chrono::duration<double, std::micro>(t1 - t0).count();
     stats_.totalStepMicros += stats_.lastStepMicros;
     ++stats_.steps;
+    expireSweeps();
+    sweepBullets();
     writeBack();
     clearChangedFlags();
     dispatchEvents();
@@ -151,6 +244,8 @@ void Physics2D::syncFromTransforms() {
         if (!body->IsEnabled()) continue;  // it takes its pose when it comes back
         if (rb->transform().hasChanged()) rb->pullPose();
         rb->previousPosition_ = fromB2(body->GetPosition());
+        rb->previousAngle_ = body->GetAngle();
+        if (rb->turning_) rb->startTurn(Time::kFixedDeltaTime);
     }
     for (size_t i = 0; i < joints_.size(); ++i) {
         HingeJoint2D* j = joints_[i];
@@ -188,9 +283,162 @@ void Physics2D::writeBack() {
 void Physics2D::clearChangedFlags() {
     // Every body and collider transform now agrees with Box2D; children moved by a parent's write-back
     // must not read as written, or the next step would teleport them.
-    for (Rigidbody2D* rb : bodies_)
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->turnStarted_) rb->endTurn();
         if (rb->body_->IsEnabled()) rb->transform().clearChanged();
+    }
     for (Collider2D* c : colliders_) c->transform().clearChanged();
+}
+
+// ---- swept bullets ----
+
+bool Physics2D::mayTouch(b2Fixture& a, b2Fixture& b) {
+    // What Box2D's own pair filter would decide: filter bits, layers, and hinges between the bodies.
+    const b2Filter& fa = a.GetFilterData();
+    const b2Filter& fb = b.GetFilterData();
+    if (fa.groupIndex == fb.groupIndex && fa.groupIndex != 0) {
+        if (fa.groupIndex < 0) return false;
+    } else if ((fa.maskBits & fb.categoryBits) == 0 || (fb.maskBits & fa.categoryBits) == 0) {
+        return false;
+    }
+    if (!ShouldCollide(&a, &b)) return false;
+    for (const b2JointEdge* je = a.GetBody()->GetJointList(); je; je = je->next)
+        if (je->other == b.GetBody() && !je->joint->GetCollideConnected()) return false;
+    return true;
+}
+
+void Physics2D::sweepBullets() {
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->bullet_) continue;
+        b2Body* body = rb->body_;
+        if (!body->IsEnabled() || body->GetType() != b2_dynamicBody) continue;
+        b2Transform x0(toB2(rb->previousPosition_), b2Rot(rb->previousAngle_));
+        const b2Transform& x1 = body->GetTransform();
+        if (x0.p == x1.p) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) sweepFixture(*rb, *f, x0, x1);
+    }
+}
+
+void Physics2D::sweepFixture(Rigidbody2D& rb, b2Fixture& f, const b2Transform& x0, const b2Transform& x1) {
+    Collider2D* self = colliderOf(&f);
+    if (!self) return;
+    // A circle is swept whole; another shape by its centre (a ray): give a bullet a circle tip.
+    b2Vec2 local;
+    float r = 0;
+    if (f.GetShape()->GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(*f.GetShape());
+        local = circle.m_p;
+        r = circle.m_radius;
+    } else if (f.GetShape()->GetType() == b2Shape::e_polygon) {
+        local = static_cast<const b2PolygonShape&>(*f.GetShape()).m_centroid;
+    } else {
+        return;
+    }
+    Vec2 c0 = fromB2(b2Mul(x0, local)), c1 = fromB2(b2Mul(x1, local));
+    Vec2 path = c1 - c0;
+    float len = path.length();
+    if (len < 1e-6f) return;
+    Vec2 d = path * (1.f / len);
+    b2AABB box;
+    box.lowerBound.Set(std::min(c0.x, c1.x) - r, std::min(c0.y, c1.y) - r);
+    box.upperBound.Set(std::max(c0.x, c1.x) + r, std::max(c0.y, c1.y) + r);
+    collectCandidates(box);
+    sweepHits_.clear();
+    for (b2Fixture* g : candidates_) {
+        if (g->GetBody() == f.GetBody() || (!f.IsSensor() && !g->IsSensor()))
+            continue;  // solids: Box2D's TOI
+        if (!colliderOf(g) || !mayTouch(f, *g)) continue;
+        float t = 0;
+        Vec2 n;
+        if (enterShape(*g->GetShape(), g->GetBody()->GetTransform(), c0, d, len, r, t, n) == Entry::Hit)
+            sweepHits_.push_back({t, g, n});
+    }
+    if (sweepHits_.empty()) return;
+    std::sort(sweepHits_.begin(), sweepHits_.end(),
+              [](const SweepHit& a, const SweepHit& b) { return a.t < b.t; });
+    for (const SweepHit& h : sweepHits_) {
+        // Box2D may already have begun the pair this step (its skin reaches further than the true shape).
+        bool known = false;
+        for (b2ContactEdge* ce = f.GetBody()->GetContactList(); ce && !known; ce = ce->next) {
+            b2Contact* c = ce->contact;
+            known = c->IsTouching() && ((c->GetFixtureA() == &f && c->GetFixtureB() == h.other) ||
+                                        (c->GetFixtureA() == h.other && c->GetFixtureB() == &f));
+        }
+        for (const PendingSweep& p : pendingSweeps_) known = known || (p.mover == &f && p.other == h.other);
+        if (known) continue;
+        float frac = h.t / len;
+        ContactEvent& e = events_.emplace_back();
+        e.kind = EventKind::TriggerEnter;
+        e.a = colliderOf(h.other);
+        e.b = self;
+        e.entry.swept = true;
+        e.entry.body = &rb;
+        e.entry.point = c0 + d * h.t - h.normal * r;
+        e.entry.fraction = frac;
+        e.entry.bodyPosition = fromB2(x0.p) + (fromB2(x1.p) - fromB2(x0.p)) * frac;
+        float a0 = x0.q.GetAngle(), a1 = x1.q.GetAngle();
+        float turn = std::remainder(a1 - a0, 2 * kPi);
+        e.entry.bodyRotation = (rb.previousAngle_ + turn * frac) * kRad2Deg;
+        pendingSweeps_.push_back({&f, h.other, e.a, e.b, stats_.steps, false});
+    }
+}
+
+void Physics2D::expireSweeps() {
+    // Entries of the step before this one that Box2D did not begin now: the mover is not in the zone.
+    size_t w = 0;
+    for (size_t i = 0; i < pendingSweeps_.size(); ++i) {
+        PendingSweep& p = pendingSweeps_[i];
+        if (p.step < stats_.steps) {
+            if (p.announced) {
+                ContactEvent& e = events_.emplace_back();
+                e.kind = EventKind::TriggerExit;
+                e.a = p.a;
+                e.b = p.b;
+            }
+            continue;
+        }
+        pendingSweeps_[w++] = p;
+    }
+    pendingSweeps_.resize(w);
+}
+
+void Physics2D::forgetFixture(b2Fixture* f) {
+    size_t w = 0;
+    for (size_t i = 0; i < pendingSweeps_.size(); ++i) {
+        PendingSweep& p = pendingSweeps_[i];
+        if (p.mover == f || p.other == f) {
+            if (p.announced) {
+                ContactEvent& e = events_.emplace_back();  // it ends as Box2D's touching contacts do
+                e.kind = EventKind::TriggerExit;
+                e.a = p.a;
+                e.b = p.b;
+            }
+            continue;
+        }
+        pendingSweeps_[w++] = p;
+    }
+    pendingSweeps_.resize(w);
+}
+
+void Physics2D::deliverExitsNow(Collider2D& c) {
+    // Handlers may end more contacts while these run, so this pass works on its own tail of the list.
+    size_t from = exitScratch_.size();
+    size_t w = 0;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        ContactEvent& e = events_[i];
+        if (e.kind == EventKind::TriggerExit && (e.a == &c || e.b == &c)) {
+            exitScratch_.push_back(e);
+            continue;
+        }
+        if (w != i) events_[w] = e;
+        ++w;
+    }
+    events_.resize(w);
+    for (size_t i = from; i < exitScratch_.size(); ++i) {
+        ContactEvent e = exitScratch_[i];
+        deliverEvent(e);
+    }
+    exitScratch_.resize(from);
 }
 
 // ---- contacts ----
@@ -201,6 +449,17 @@ void Physics2D::BeginContact(b2Contact* contact) {
     Collider2D* ca = colliderOf(fa);
     Collider2D* cb = colliderOf(fb);
     if (!ca || !cb) return;
+    if (fa->IsSensor() || fb->IsSensor()) {
+        for (size_t i = 0; i < pendingSweeps_.size(); ++i) {
+            const PendingSweep& p = pendingSweeps_[i];
+            if ((p.mover == fa && p.other == fb) || (p.mover == fb && p.other == fa)) {
+                // The sweep reported this entry a step ago; Box2D now holds the overlap (and ends it).
+                pendingSweeps_[i] = pendingSweeps_.back();
+                pendingSweeps_.pop_back();
+                return;
+            }
+        }
+    }
     ContactEvent& e = events_.emplace_back();
     e.a = ca;
     e.b = cb;
@@ -255,17 +514,46 @@ void Physics2D::dispatchEvents() {
     for (int round = 0; round < kMaxDispatchRounds && !events_.empty(); ++round) {
         // Handlers may raise more (a disabled trigger ends its contacts): they land in events_.
         dispatching_.swap(events_);
-        for (const ContactEvent& e : dispatching_) {
-            Collider2D* a = e.a.get();
-            Collider2D* b = e.b.get();
-            if (!a || !b) continue;
-            deliver(*a, *b, e, true);
-            a = e.a.get();
-            b = e.b.get();
-            if (a && b) deliver(*b, *a, e, false);
-        }
+        for (const ContactEvent& e : dispatching_) deliverEvent(e);
         dispatching_.clear();
     }
+}
+
+namespace {
+// Still taking part: a handler of an earlier event may have disabled, deactivated or destroyed it.
+bool inPlay(const Collider2D& c) {
+    return c.isActiveAndEnabled() && !c.pendingDestroy() && !c.gameObject().isPendingDestroy();
+}
+}  // namespace
+
+void Physics2D::deliverEvent(const ContactEvent& e) {
+    Collider2D* a = e.a.get();
+    Collider2D* b = e.b.get();
+    if (!a || !b) return;
+    // An exit is news whatever became of the other side; an enter of a collider that left play in
+    // the meantime never happened. Both sides of one contact hear it, whichever handler runs first.
+    bool live = e.kind == EventKind::TriggerExit || (inPlay(*a) && inPlay(*b));
+    if (e.entry.swept) {
+        for (size_t i = 0; i < pendingSweeps_.size(); ++i) {
+            PendingSweep& p = pendingSweeps_[i];
+            if (!(p.a == e.a && p.b == e.b)) continue;
+            if (live) {
+                p.announced = true;
+            } else {  // never entered, so never left
+                pendingSweeps_[i] = pendingSweeps_.back();
+                pendingSweeps_.pop_back();
+            }
+            break;
+        }
+    }
+    if (!live) return;
+    const ContactEvent* outer = delivering_;
+    delivering_ = &e;
+    deliver(*a, *b, e, true);
+    a = e.a.get();
+    b = e.b.get();
+    if (a && b) deliver(*b, *a, e, false);
+    delivering_ = outer;
 }
 
 void Physics2D::deliver(Collider2D& self, Collider2D& other, const ContactEvent& e, bool selfIsA) {
@@ -460,10 +748,18 @@ int Physics2D::circleCastAll(Vec2 origin, float radius, Vec2 direction, float di
         Collider2D* c = colliderOf(f);
         if (!accepts(c, f, layerMask, includeSensors)) continue;
         const b2Shape* shape = f->GetShape();
-        in.transformA = f->GetBody()->GetTransform();
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        float t = 0;
+        Vec2 n;
+        Entry entry = enterShape(*shape, xf, origin, d, distance, radius, t, n);
+        if (entry == Entry::Hit) {
+            out.push_back({c, origin + d * t - n * radius, n, t / distance, t});
+            continue;
+        }
+        if (entry != Entry::Unsupported) continue;
+        // Edges and chains: Box2D's cast, which is close enough for thin shapes.
+        in.transformA = xf;
         for (int child = 0; child < shape->GetChildCount(); ++child) {
-            // A shape the circle already overlaps at the start is not entered (Box2D's cast does not
-            // always say so itself).
             if (b2TestOverlap(shape, child, &probe, 0, in.transformA, in.transformB)) break;
             in.proxyA.Set(shape, child);
             b2ShapeCastOutput o;

@@ -1,8 +1,10 @@
 #pragma once
 // The 2D physics world: Box2D behind the engine's components. Once per fixed step, bodies whose
 // transform (or an ancestor's) was written take that pose, the world steps, moving bodies write their
-// pose back, and the contacts collected during the step are delivered to the Behaviours after it, so
-// no handler ever runs while Box2D is locked.
+// pose back, bullet bodies are swept over the step for the triggers they crossed, and the contacts
+// collected are delivered to the Behaviours after it, so no handler ever runs while Box2D is locked.
+// An enter whose colliders a handler of an earlier event took out of play (disabled, deactivated,
+// destroyed) is not delivered; exits always are, a destroyed collider's at its destruction.
 #include <box2d/box2d.h>
 
 #include <array>
@@ -29,6 +31,20 @@ struct RaycastHit2D {
     float fraction = 0;  // of the cast length, 0 at the origin
     float distance = 0;  // fraction × cast length, in world units
     explicit operator bool() const { return collider != nullptr; }
+};
+
+// How a moving body entered a trigger, for the enter being delivered. A bullet body is swept inside
+// the physics step: a zone it crossed during the step is reported in that step, in entry order, with
+// the pose the body had when its collider first touched the zone (Box2D alone reports it a step late
+// or, for a zone thinner than a step, never). Handlers that pin the mover put it at bodyPosition.
+// Circle colliders are swept whole, others by their centre; a bullet's solid-solid hits stay Box2D's.
+struct SweptEntry {
+    bool swept = false;      // false for enters Box2D found by overlap
+    Ref<Rigidbody2D> body;   // the swept body
+    Vec2 point;              // where its collider first touched the other shape
+    Vec2 bodyPosition;       // the body's origin at that moment
+    float bodyRotation = 0;  // degrees
+    float fraction = 0;      // of the step, 0 at its start
 };
 
 struct PhysicsStepStats {
@@ -75,9 +91,9 @@ class Physics2D final : public EngineSystem,
                                 uint32_t layerMask = kAllLayers, bool includeSensors = true);
     static int raycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RaycastHit2D>& out,
                           uint32_t layerMask = kAllLayers, bool includeSensors = true);
-    // A circle of `radius` swept from origin along direction for distance. A body's previous to
-    // current position (Rigidbody2D::previousPosition) is the swept test that catches a thin
-    // sensor a fast body stepped over, which Box2D's own sensor contacts miss.
+    // A circle of `radius` swept from origin along direction for distance; exact against circles and
+    // boxes (a box's true edges: Box2D's polygon skin is left out), a ray for radius 0. Bullet bodies
+    // are swept by the step itself (see SweptEntry); this is for the game's own probes.
     static RaycastHit2D circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                    uint32_t layerMask = kAllLayers, bool includeSensors = true);
     static int circleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
@@ -92,6 +108,9 @@ class Physics2D final : public EngineSystem,
                                   bool includeSensors = true);
     static int overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, std::vector<Collider2D*>& out,
                              uint32_t layerMask = kAllLayers, bool includeSensors = true);
+
+    // The enter being delivered (inside onTriggerEnter2D); an unswept entry otherwise.
+    static const SweptEntry& currentEntry();
 
     const PhysicsStepStats& stepStats() const { return stats_; }
     b2World& world() { return world_; }
@@ -112,6 +131,22 @@ class Physics2D final : public EngineSystem,
         std::array<float, 2> separations{};
         Vec2 normal;                // from a to b
         Vec2 velocityA, velocityB;  // at the first contact point, before the solver ran
+        SweptEntry entry;           // trigger enters found by the sweep
+    };
+    // A sweep's enter that Box2D has not seen: its own begin for the pair (a step later) is the same
+    // entry and is dropped; a pair Box2D never begins (the mover passed through, or stopped) gets its
+    // exit after the next step.
+    struct PendingSweep {
+        b2Fixture* mover;
+        b2Fixture* other;
+        Ref<Collider2D> a, b;
+        long step;
+        bool announced = false;  // its enter was delivered; only then is an exit owed
+    };
+    struct SweepHit {
+        float t;
+        b2Fixture* other;
+        Vec2 normal;
     };
 
     // Registration (components call these from their hooks).
@@ -135,6 +170,15 @@ class Physics2D final : public EngineSystem,
     void dispatchEvents();
     void deliver(Collider2D& self, Collider2D& other, const ContactEvent& e, bool selfIsA);
     void collectCandidates(const b2AABB& box);
+    void sweepBullets();
+    void sweepFixture(Rigidbody2D& rb, b2Fixture& f, const b2Transform& x0, const b2Transform& x1);
+    void expireSweeps();
+    bool mayTouch(b2Fixture& a, b2Fixture& b);
+    // Collider2D calls these when its fixture goes: pending sweep entries end as exits, and a dying
+    // collider's exits are delivered at once (after the flush nobody could read it).
+    void forgetFixture(b2Fixture* f);
+    void deliverExitsNow(Collider2D& c);
+    void deliverEvent(const ContactEvent& e);
 
     // b2ContactListener / b2ContactFilter / b2DestructionListener: called by Box2D, possibly inside
     // the step, so they only record.
@@ -157,6 +201,10 @@ class Physics2D final : public EngineSystem,
     std::vector<Rigidbody2D*> writeSorted_;
     std::vector<b2Fixture*> candidates_;  // query scratch
     std::vector<RaycastHit2D> castScratch_;
+    std::vector<PendingSweep> pendingSweeps_;
+    std::vector<SweepHit> sweepHits_;
+    std::vector<ContactEvent> exitScratch_;
+    const ContactEvent* delivering_ = nullptr;
     PhysicsStepStats stats_;
 };
 

@@ -62,6 +62,7 @@ b2Body* Rigidbody2D::ensureBody() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = physics.world_.CreateBody(&def);
     previousPosition_ = p.xy();
+    previousAngle_ = def.angle;
     physics.addBody(*this);  // claims the colliders below; body_ is set, so they find it
     applyMass();
     updateEnabled();
@@ -84,6 +85,18 @@ void Rigidbody2D::destroyBody() {
 }
 
 void Rigidbody2D::onEnable() {
+    if (wasEnabled_) {
+        velocity_ = {};
+        angularVelocity_ = 0;
+        pendingForce_ = pendingImpulse_ = {};
+        pendingTorque_ = pendingAngularImpulse_ = 0;
+        turning_ = turnStarted_ = false;
+        if (body_) {
+            body_->SetLinearVelocity({0, 0});
+            body_->SetAngularVelocity(0);
+        }
+    }
+    wasEnabled_ = true;
     ensureBody();
     updateEnabled();
 }
@@ -129,6 +142,7 @@ void Rigidbody2D::pullPose() {
     }
     body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
     previousPosition_ = p.xy();  // a teleport is not a path the body swept
+    previousAngle_ = body_->GetAngle();
     if (type_ == RigidbodyType2D::Dynamic) body_->SetAwake(true);
 }
 
@@ -277,6 +291,34 @@ Vec2 Rigidbody2D::position() const {
 
 float Rigidbody2D::rotation() const {
     return body_ ? body_->GetAngle() * kRad2Deg : transform().rotationZ();
+}
+
+void Rigidbody2D::moveRotation(float degrees) {
+    if (!std::isfinite(degrees)) {
+        QC_LOG_ERROR("Rigidbody2D on '{}': rotation {} ignored", name(), degrees);
+        return;
+    }
+    if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static) {
+        transform().setRotationZ(degrees);
+        return;
+    }
+    turnTarget_ = degrees;
+    turning_ = true;
+}
+
+void Rigidbody2D::startTurn(float dt) {
+    turning_ = false;
+    turnStarted_ = true;
+    float current = body_->GetAngle() * kRad2Deg;
+    float turn = mathf::deltaAngle(current, turnTarget_) * kDeg2Rad;
+    turnKeptAngularVelocity_ = body_->GetAngularVelocity();
+    // Box2D damps the velocity before it moves the body: w / (1 + dt × damping) is what turns it.
+    body_->SetAngularVelocity(turn / dt * (1 + dt * body_->GetAngularDamping()));
+}
+
+void Rigidbody2D::endTurn() {
+    turnStarted_ = false;
+    if (body_) body_->SetAngularVelocity(turnKeptAngularVelocity_);
 }
 
 bool Rigidbody2D::isAwake() const {

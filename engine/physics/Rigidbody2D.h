@@ -64,12 +64,23 @@ class Rigidbody2D : public Behaviour {
     // teleport (a written transform, a return to the simulation) starts the path afresh.
     Vec2 previousPosition() const { return previousPosition_; }
 
+    // Turns the body to `degrees` over the next fixed step by giving it the angular velocity for the
+    // turn (and taking it back after), so the body is not teleported: its broad-phase entry, its path
+    // for the swept test and its contacts carry on. This is how a flying arrow faces its flight:
+    //     rigid->moveRotation(atan2(v.y, v.x) * kRad2Deg);   // each update, while it flies
+    // Writing the transform's rotation instead re-places the body (a teleport) every frame. Box2D turns
+    // a body at most a quarter turn a step, so a bigger turn takes more steps. On a static body, or
+    // one out of the simulation, it sets the transform's rotation.
+    void moveRotation(float degrees);
+
     bool isAwake() const;
     void wakeUp();
 
     b2Body* b2body() const { return body_; }
 
   protected:
+    // A body coming back into play (out of a pool) starts at rest: velocities and forces left over
+    // from its last life, or pushed while it was inactive, are dropped. setSimulated keeps them.
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -87,6 +98,8 @@ class Rigidbody2D : public Behaviour {
     // Takes the transform's world pose, keeping the body angle continuous (joint limits read it).
     void pullPose();
     void applyMass();
+    void startTurn(float dt);
+    void endTurn();
 
     b2Body* body_ = nullptr;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
@@ -103,6 +116,12 @@ class Rigidbody2D : public Behaviour {
     Vec2 pendingForce_, pendingImpulse_;
     float pendingTorque_ = 0, pendingAngularImpulse_ = 0;
     Vec2 previousPosition_;
+    float previousAngle_ = 0;   // radians, Box2D's
+    bool turning_ = false;      // a turn is asked for the next step
+    bool turnStarted_ = false;  // the step under way turns it
+    float turnTarget_ = 0;      // degrees
+    float turnKeptAngularVelocity_ = 0;
+    bool wasEnabled_ = false;  // has been in play before: coming back is a reuse
     size_t registryIndex_ = 0;
 };
 

@@ -147,6 +147,46 @@ int TweenManager::kill(const Object& target) {
     return n;
 }
 
+const GameObject* TweenManager::targetObject(const Record& r) const {
+    Object* o = r.target.get();
+    if (!o) return nullptr;
+    switch (r.targetKind) {
+        case TargetKind::Component:
+            return &static_cast<Component*>(o)->gameObject();
+        case TargetKind::GameObject:
+            return static_cast<GameObject*>(o);
+        case TargetKind::Other:
+            break;
+    }
+    return nullptr;
+}
+
+int TweenManager::killTree(const GameObject& root, bool complete) {
+    int n = 0;
+    // Completion callbacks may start tweens (appended) or kill others: index loop over a fixed count.
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Record& r = records_[active_[i]];
+        if (!r.alive) continue;
+        const GameObject* go = targetObject(r);
+        if (!go || !(go == &root || go->transform().isChildOf(&root.transform()))) continue;
+        ++n;
+        if (!complete || targetGone(r)) {
+            markDead(r);
+            continue;
+        }
+        if (!r.started) {
+            r.started = true;
+            if (!r.hasStart) readCurrent(r, r.start);
+            if (r.alphaOnly)
+                for (int k = 0; k < 3; ++k) r.end[k] = r.start[k];
+        }
+        finish(r);  // an endless loop lands and completes too when asked to
+    }
+    if (!updating_ && hasDead_) releaseDead();
+    return n;
+}
+
 void TweenManager::killAll() {
     for (uint32_t slot : active_)
         if (records_[slot].alive) markDead(records_[slot]);
@@ -294,6 +334,10 @@ void TweenManager::postUpdate() {
 void TweenManager::advance(Record& r, float scaledDt, float unscaledDt) {
     if (targetGone(r)) {
         markDead(r);  // quietly: nobody is left to call back
+        return;
+    }
+    if (const GameObject* go = targetObject(r); go && !go->activeInHierarchy()) {
+        markDead(r);
         return;
     }
     float dt = r.unscaled ? unscaledDt : scaledDt;

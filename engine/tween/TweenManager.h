@@ -15,8 +15,12 @@
 
 namespace eng {
 
+class GameObject;
 class Transform;
 
+// A tween whose target's object is inactive (deactivated, or pooled) when tweens advance ends quietly,
+// as the object's coroutines do: a pooled damage number never floats on inside the pool, and one
+// taken out again starts its own tweens afresh.
 class TweenManager final : public EngineSystem {
   public:
     enum class Property : uint8_t {
@@ -51,6 +55,10 @@ class TweenManager final : public EngineSystem {
     // Kills the tweens of `target`; for a GameObject, also those of its transform and components.
     // Returns how many were killed.
     int kill(const Object& target);
+    // Kills the tweens of `root` and of every object below it (their transforms and components
+    // included). With complete, each lands on its end value and runs its completion callback, as if
+    // its time had run out. Returns how many were killed.
+    int killTree(const GameObject& root, bool complete = false);
     // Stops every tween without completion callbacks; safe inside a tween callback.
     void killAll();
 
@@ -94,6 +102,7 @@ class TweenManager final : public EngineSystem {
     Record& acquire(Property property, Object& target, float duration, TweenId& id);
     void advance(Record& r, float scaledDt, float unscaledDt);
     bool targetGone(const Record& r) const;
+    const GameObject* targetObject(const Record& r) const;
     void readCurrent(const Record& r, float out[4]) const;
     void write(Record& r, const float value[4]);
     void finish(Record& r);

@@ -99,6 +99,11 @@ int Tweens::kill(const Object& target) {
     return m ? m->kill(target) : 0;
 }
 
+int Tweens::killTree(const GameObject& root, bool complete) {
+    auto* m = Engine::exists() ? Engine::get().findSystem<TweenManager>() : nullptr;
+    return m ? m->killTree(root, complete) : 0;
+}
+
 void Tweens::killAll() {
     if (auto* m = Engine::exists() ? Engine::get().findSystem<TweenManager>() : nullptr) m->killAll();
 }

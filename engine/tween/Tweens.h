@@ -1,6 +1,7 @@
 #pragma once
 // The game's entry to tweening. Every tween belongs to a target (a transform, or the owner object of a
-// getter / setter pair) and ends quietly, without callbacks, when that target is destroyed.
+// getter / setter pair) and ends quietly, without callbacks, when that target is destroyed or its
+// object is inactive when tweens advance (see TweenManager).
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -8,6 +9,7 @@
 
 namespace eng {
 
+class GameObject;
 class Graphic;
 class Object;
 class SpriteRenderer;
@@ -48,6 +50,8 @@ class Tweens {
     static void kill(TweenId id);
     // Kills the tweens of `target`; for a GameObject also those of its transform and components.
     static int kill(const Object& target);
+    // Kills the tweens of `root` and everything below it; with complete they land and call back.
+    static int killTree(const GameObject& root, bool complete = false);
     // Stops every tween without completion callbacks; safe inside a tween callback.
     static void killAll();
 };

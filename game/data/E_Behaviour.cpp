@@ -3,7 +3,7 @@
 #include <utility>
 
 eng::CoroutineHandle E_Behaviour::delayFunction(float time, std::function<void()> action) {
-    return startCoroutine(delayThenRun(time, std::move(action)));
+    return startObjectCoroutine(delayThenRun(time, std::move(action)));
 }
 
 eng::Coroutine E_Behaviour::delayThenRun(float time, std::function<void()> action) {

@@ -7,8 +7,9 @@
 class E_Behaviour : public eng::Behaviour {
   public:
     // Runs action once after `time` seconds of game time (slowed or stopped with the time scale). The
-    // call belongs to this component: it never runs if the component's object is deactivated or
-    // destroyed first, or its coroutines are stopped. The handle lets a caller drop it early.
+    // call lives with the component's object: it never runs if the object is deactivated or destroyed
+    // first, or the component's coroutines are stopped; disabling only the component keeps it. The
+    // handle lets a caller drop it early.
     eng::CoroutineHandle delayFunction(float time, std::function<void()> action);
 
   private:

@@ -37,6 +37,14 @@ headless-screenshot)
         >"$out" 2>&1 || fail "the 1080x1920 run exited with $?"
     "$png_check" "$work/big.png" 1080 1920 >>"$out" 2>&1 || fail "the 1080x1920 screenshot is wrong"
     ;;
+gameplay-screenshot)
+    # Mid-duel in the game scene: the enemy's arrow has just struck the hero's head (seed 7).
+    gl_run "$program" --headless --frames 800 --fixed-dt 0.016667 --seed 7 --scene GamePlay --data-dir "$work/data" \
+        --screenshot "$work/duel.png" >"$out" 2>&1 || fail "the GamePlay run exited with $?"
+    "$png_check" "$work/duel.png" 540 960 >>"$out" 2>&1 || fail "the GamePlay screenshot is not a real frame"
+    grep -q "Loading scene 'GamePlay'" "$out" || fail "the GamePlay scene was not loaded"
+    grep -qi "error" "$out" && fail "the GamePlay run logged an error"
+    ;;
 unknown-scene)
     "$program" --headless --frames 1 --scene NoSuchScene --data-dir "$work/data" >"$out" 2>&1 \
         && fail "an unknown scene was accepted"

@@ -95,6 +95,24 @@ TEST_F(CoroutineTest, DeactivatingTheOwnerDropsPendingWaits) {
     EXPECT_EQ(engine.system<CoroutineScheduler>().runningCount(), 0u);
 }
 
+// An object coroutine outlives its component being disabled, not its object being deactivated.
+TEST_F(CoroutineTest, ObjectCoroutinesSurviveADisabledComponentButNotTheObject) {
+    runner->startCoroutine(runner->waitGame(0.1f));
+    runner->startObjectCoroutine(runner->waitReal(0.1f));
+    runner->setEnabled(false);
+    EXPECT_TRUE(runner->startObjectCoroutine(runner->waitGame(0.1f))) << "the object is active";
+    EXPECT_FALSE(runner->startCoroutine(runner->waitGame(0.1f))) << "the component is not";
+    frames(12);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"real", "game"}));
+
+    runner->startObjectCoroutine(runner->waitGame(0.1f));
+    runner->gameObject().setActive(false);
+    runner->gameObject().setActive(true);
+    frames(12);
+    EXPECT_EQ(runner->log.size(), 2u);
+    EXPECT_EQ(engine.system<CoroutineScheduler>().runningCount(), 0u);
+}
+
 TEST_F(CoroutineTest, NestedCoroutinesRunAtOnceAndResumeTheirParent) {
     runner->startCoroutine(runner->outer());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer.begin", "inner.begin"}));

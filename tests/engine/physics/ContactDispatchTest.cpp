@@ -131,3 +131,24 @@ TEST_F(PhysicsTest, DisabledBehavioursHearButDyingObjectsDoNot) {
     stepFixed(2);
     EXPECT_EQ(heard, 1);
 }
+
+// A box lands on two blocks in one step; whichever block hears it first takes its collider out, so
+// the other never hears a collision with a collider that is gone.
+TEST_F(PhysicsTest, CollisionWithAColliderTakenOutByAnEarlierHandlerIsNotDelivered) {
+    struct Catcher : Behaviour {
+        int* heard = nullptr;
+        void onCollisionEnter2D(Collision2D& c) override {
+            ++*heard;
+            c.collider->setEnabled(false);
+        }
+    };
+    int heard = 0;
+    for (float x : {-0.5f, 0.5f}) {
+        BoxCollider2D* block = ground({x, -0.5f}, {0.9f, 1});
+        block->gameObject().addComponent<Catcher>()->heard = &heard;
+    }
+    Rigidbody2D* box = boxBody("Box", {0, 1}, {1.6f, 0.2f}, RigidbodyType2D::Dynamic);
+    stepFixed(60);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(box->getComponent<BoxCollider2D>()->enabled());
+}

@@ -16,15 +16,15 @@ constexpr float kScale = 0.14f;
 
 struct HitZone : Behaviour {};
 
-// Flies, faces its flight, and sticks into the first zone it enters: found by the swept cast over the
-// last step, or by Box2D's sensor a step later, whichever comes first.
+// Flies, turns its body with its flight, and sticks into the first zone it enters where the step's
+// sweep says its tip touched it.
 struct Arrow : Behaviour {
     Rigidbody2D* rb = nullptr;
     CircleCollider2D* tip = nullptr;
     bool flying = false;
     int pins = 0;
+    bool swept = false;
     Ref<Collider2D> stuckIn;
-    std::vector<RaycastHit2D> hits;
 
     void fire(Vec2 force) {
         flying = true;
@@ -36,18 +36,13 @@ struct Arrow : Behaviour {
     void update() override {
         if (!flying) return;
         Vec2 v = rb->velocity();
-        if (v.sqrLength() > 0) transform().setRotationZ(std::atan2(v.y, v.x) * kRad2Deg);
-    }
-    void fixedUpdate() override {
-        if (!flying) return;
-        Vec2 from = rb->previousPosition();
-        Vec2 d = rb->position() - from;
-        if (d.sqrLength() == 0) return;
-        if (Physics2D::circleCastAll(from, tip->radius(), d, d.length(), hits, 1u << kZoneLayer) > 0)
-            pin(*hits[0].collider, from + d.normalized() * hits[0].distance);
+        if (v.sqrLength() > 0) rb->moveRotation(std::atan2(v.y, v.x) * kRad2Deg);
     }
     void onTriggerEnter2D(Collider2D& other) override {
-        if (flying && other.getComponent<HitZone>()) pin(other, transform().position().xy());
+        if (!flying || !other.getComponent<HitZone>()) return;
+        const SweptEntry& e = Physics2D::currentEntry();
+        swept = e.swept;
+        pin(other, e.swept ? e.bodyPosition : transform().position().xy());
     }
     void pin(Collider2D& zone, Vec2 at) {
         flying = false;
@@ -164,7 +159,11 @@ TEST_F(DuelScenarioTest, ArrowSticksInTheHeadRidesAlongAndStaysThroughTheRagdoll
     ASSERT_FALSE(arrow->flying) << "the arrow never stuck";
     EXPECT_GT(arrow->rb->previousPosition().x, 0.5f) << "it flew under physics";
     EXPECT_EQ(arrow->pins, 1);
+    EXPECT_TRUE(arrow->swept) << "a 0.02 tip at this speed crosses the head's edge within a step";
     EXPECT_EQ(arrow->stuckIn.get(), headZone);
+    EXPECT_NEAR(Vec2::distance(arrow->transform().position().xy(), headCenter()), (0.7f * kScale) + 0.02f,
+                1e-3f)
+        << "pinned where the tip touched the head";
     EXPECT_EQ(arrow->transform().parent(), &headZone->transform());
     EXPECT_FALSE(arrow->rb->b2body()->IsEnabled());
     EXPECT_LE(Vec2::distance(arrow->transform().position().xy(), headCenter()), 0.7f * kScale + 0.04f);

@@ -78,8 +78,8 @@ TEST_F(QueryTest, OverlapQueriesFindShapesUnderTheProbe) {
     EXPECT_EQ(Physics2D::overlapBox({3, 0}, {1, 0.5f}, 0, 1u << kZoneLayer), near);
 }
 
-// Box2D gives sensors no tunnelling protection: a fast body steps over a thin zone. A cast from the
-// body's previous to its current position catches it.
+// Box2D gives sensors no tunnelling protection: a fast body steps over a thin zone. The step sweeps a
+// bullet and reports the zone; a cast over the body's path (previous to current position) finds it too.
 TEST_F(QueryTest, SweptCastFindsTheThinSensorAFastBodySteppedOver) {
     wall->setEnabled(false);
     Rigidbody2D* arrow;
@@ -103,13 +103,60 @@ TEST_F(QueryTest, SweptCastFindsTheThinSensorAFastBodySteppedOver) {
     int n = Physics2D::circleCastAll(from, 0.02f, to - from, (to - from).length(), hits, 1u << kZoneLayer);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(hits[0].collider, near);
-    EXPECT_NEAR(from.x + hits[0].distance, 3 - 0.01f - 0.02f - 0.01f, 0.02f) << "where the tip entered";
-    stepFixed();  // Box2D would report a begun overlap by now
-    EXPECT_TRUE(rec->enters.empty()) << "Box2D itself saw nothing";
+    EXPECT_NEAR(from.x + hits[0].distance, 3 - 0.01f - 0.02f, 1e-4f) << "where the tip entered";
+    EXPECT_EQ(rec->enters, std::vector<std::string>{"Near"}) << "reported by the step that crossed it";
+    stepFixed();
+    EXPECT_EQ(rec->enters, std::vector<std::string>{"Near"});
 
     // Back from the pool somewhere else: the path starts there, it does not span the jump.
     arrow->setSimulated(false);
     arrow->transform().setPosition({-5, 0, 0});
     arrow->setSimulated(true);
     expectNear(arrow->previousPosition(), arrow->position(), 1e-6f);
+}
+
+// Casts are exact against circles and boxes (Box2D's shape cast pads every shape by the polygon skin):
+// a graze inside the summed radii is a hit, entries land on the true surface, a ray misses a box it
+// passes just outside.
+TEST_F(PhysicsTest, CircleCastIsExactOnCirclesAndBoxes) {
+    GameObject* head = make("Head", {0, 0});
+    head->addComponent<CircleCollider2D>(0.098f)->setIsTrigger(true);
+    GameObject* box = make("Box", {10, 0});
+    box->addComponent<BoxCollider2D>(Vec2{1, 1});
+    std::vector<RaycastHit2D> hits;
+
+    RaycastHit2D graze = Physics2D::circleCast({-1, 0.110f}, 0.02f, {1, 0}, 2);
+    ASSERT_TRUE(graze) << "0.110 from the centre is inside 0.098 + 0.02";
+    EXPECT_EQ(&graze.collider->gameObject(), head);
+    EXPECT_NEAR(graze.distance, 1 - std::sqrt(0.118f * 0.118f - 0.110f * 0.110f), 1e-5f);
+    EXPECT_FALSE(Physics2D::circleCast({-1, 0.119f}, 0.02f, {1, 0}, 2)) << "just outside";
+
+    struct Case {
+        const char* what;
+        Vec2 from;
+        float radius;
+        bool hit;
+        float distance;
+        Vec2 point, normal;
+    };
+    const float corner = std::sqrt(0.1f * 0.1f - 0.05f * 0.05f);
+    const Case cases[] = {
+        {"circle, head on", {-2, 0}, 0.1f, true, 2 - 0.198f, {-0.098f, 0}, {-1, 0}},
+        {"box face", {8, 0.2f}, 0.1f, true, 1.4f, {9.5f, 0.2f}, {-1, 0}},
+        {"box corner", {8, 0.55f}, 0.1f, true, 1.5f - corner, {9.5f, 0.5f}, {-(corner / 0.1f), 0.5f}},
+        {"ray on the face", {8, 0.494f}, 0, true, 1.5f, {9.5f, 0.494f}, {-1, 0}},
+        {"ray 0.006 outside", {8, 0.506f}, 0, false, 0, {}, {}},
+        {"probe past the corner", {8, 0.61f}, 0.1f, false, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int n = Physics2D::circleCastAll(c.from, c.radius, {1, 0}, 4, hits);
+        ASSERT_EQ(n, c.hit ? 1 : 0);
+        if (!c.hit) continue;
+        EXPECT_NEAR(hits[0].distance, c.distance, 1e-5f);
+        expectNear(hits[0].point, c.point, 1e-5f);
+        expectNear(hits[0].normal, c.normal.normalized(), 1e-4f);
+    }
+    EXPECT_FALSE(Physics2D::circleCast({10.4f, 0}, 0.2f, {1, 0}, 4)) << "starting inside is no entry";
+    EXPECT_FALSE(Physics2D::circleCast({-0.2f, 0}, 0.11f, {-1, 0}, 4)) << "starting overlapped";
 }

@@ -402,3 +402,64 @@ TEST_F(TweenTest, SpriteAndImageColourAndFadeTweens) {
     engine.run(2, kFrame);
     EXPECT_FALSE(t.isActive());
 }
+
+TEST_F(TweenTest, KillTreeStopsAnObjectAndItsChildrenOptionallyCompleting) {
+    auto* root = make("root");
+    auto* child = make("child");
+    child->transform().setParent(&root->transform());
+    auto* grandchild = make("grandchild");
+    grandchild->transform().setParent(&child->transform());
+    auto* other = make("other");
+    auto* h = grandchild->addComponent<Holder>();
+    int completions = 0;
+    Tweens::moveTo(root->transform(), {1, 0, 0}, 1.f).onComplete([&] { ++completions; });
+    Tweens::scaleTo(child->transform(), 3.f, 1.f).setDelay(5).onComplete([&] { ++completions; });
+    Tweens::value(*h, 0, 4, 1.f, [h](float v) { h->value = v; }).setLoops(-1);
+    Tween outside = Tweens::moveTo(other->transform(), {1, 0, 0}, 1.f);
+    engine.step(kFrame);
+
+    EXPECT_EQ(Tweens::killTree(*child), 2) << "the child and the grandchild's component";
+    EXPECT_FLOAT_EQ(child->transform().localScale().x, 1.f) << "killed where it stood";
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(outside.isActive());
+
+    Tweens::scaleTo(child->transform(), 3.f, 1.f).setDelay(5).onComplete([&] { ++completions; });
+    Tweens::value(*h, 0, 4, 1.f, [h](float v) { h->value = v; }).setLoops(-1);
+    EXPECT_EQ(Tweens::killTree(*root, true), 3);
+    EXPECT_EQ(completions, 2) << "completed ones call back, the endless loop has no callback";
+    EXPECT_FLOAT_EQ(root->transform().position().x, 1.f);
+    EXPECT_FLOAT_EQ(child->transform().localScale().x, 3.f) << "landed, delay or not";
+    EXPECT_FLOAT_EQ(h->value, 4.f);
+    EXPECT_TRUE(outside.isActive());
+    EXPECT_EQ(tweens().activeCount(), 1u);
+}
+
+// A pooled (deactivated) damage number must not float on in the pool: its tweens end quietly, and the
+// number taken out again runs only the tweens it starts then.
+TEST_F(TweenTest, TweensOfAnInactiveObjectEndQuietly) {
+    auto* pool = make("pool");
+    auto* number = make("number");
+    number->transform().setParent(&pool->transform());
+    int completions = 0;
+    Tween rise = Tweens::moveTo(number->transform(), {0, 2, 0}, 1.f).onComplete([&] { ++completions; });
+    engine.step(kFrame);
+    float y = number->transform().position().y;
+    pool->setActive(false);
+    engine.step(kFrame);
+    EXPECT_FALSE(rise.isActive());
+    EXPECT_FLOAT_EQ(number->transform().position().y, y);
+    pool->setActive(true);
+    number->transform().setPosition({0, 0, 0});
+    Tween again = Tweens::moveTo(number->transform(), {0, 1, 0}, 0.5f).onComplete([&] { ++completions; });
+    for (int i = 0; i < 40; ++i) engine.step(kFrame);
+    EXPECT_FALSE(again.isActive());
+    EXPECT_FLOAT_EQ(number->transform().position().y, 1.f);
+    EXPECT_EQ(completions, 1);
+
+    // Started and activated in the same frame, before tweens advance, it runs.
+    number->setActive(false);
+    Tween armed = Tweens::scaleTo(number->transform(), 2.f, 0.5f);
+    number->setActive(true);
+    engine.step(kFrame);
+    EXPECT_TRUE(armed.isActive());
+}

@@ -50,3 +50,27 @@ TEST_F(E_BehaviourTest, DelayedCallIsDroppedWhenTheObjectIsDeactivatedOrStopped)
     engine.run(10, 0.02f);
     EXPECT_EQ(calls, 0);
 }
+
+TEST_F(E_BehaviourTest, DelayedCallOutlivesADisabledComponentButNotItsObject) {
+    component->delayFunction(0.1f, [this] { ++calls; });
+    component->setEnabled(false);
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 1) << "disabling only the component keeps the call";
+    component->delayFunction(0.1f, [this] { ++calls; });
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 2) << "a disabled component on an active object may still delay a call";
+
+    component->delayFunction(0.1f, [this] { calls += 10; });
+    object->setActive(false);
+    object->setActive(true);
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 2) << "the object's deactivation drops a disabled component's calls";
+
+    component->setEnabled(true);
+    component->delayFunction(0.1f, [this] { calls += 10; });
+    component->stopAllCoroutines();
+    component->delayFunction(0.1f, [this] { calls += 10; });
+    eng::GameObject::destroy(object);
+    engine.run(10, 0.02f);
+    EXPECT_EQ(calls, 2) << "stopped, or destroyed with its object";
+}

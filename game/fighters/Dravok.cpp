@@ -1,0 +1,31 @@
+#include "game/fighters/Dravok.h"
+
+#include "engine/core/GameObject.h"
+
+void Dravok::init() {
+    Enemy::init();
+    theFirst = true;
+}
+
+void Dravok::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {
+    Enemy::hit(dame_, bodyParts, arrow);
+    if (!shieldDue(theFirst)) return;
+    if (protect) protect->setActive(true);
+    theFirst = false;
+    protectCall_ = delayFunction(kShieldTime, [this] { disableProtect(); });
+}
+
+void Dravok::die() {
+    Enemy::die();
+    if (protectCall_) stopCoroutine(protectCall_);
+    protectCall_ = {};
+    disableProtect();
+}
+
+void Dravok::disableProtect() {
+    if (protect) protect->setActive(false);
+}
+
+void Dravok::idle() {
+    idleTripleShot();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The computer's fighter: walks or drops in to its step, rests, swings its bow towards the hero and
+// shoots in a timed loop, reacts to hits (animation, damage number, score for the player) and, at
+// death, throws coins, calls the next round and goes back to the pool.
+#include <string_view>
+
+#include "engine/coroutine/Coroutine.h"
+#include "game/fighters/Person.h"
+
+class Enemy : public Person {
+  public:
+    static constexpr float kSwingStartAngle = 120.f;
+    static constexpr float kEntryOffsetX = 6.f;
+    static constexpr float kTargetOffsetX = 0.4f;
+    static constexpr float kBossDropHeight = 5.f;
+    static constexpr float kScoreDelay = 1.2f;
+    // The one-time shield of the shield variants.
+    static constexpr float kShieldBelowHP = 150.f;
+    static constexpr float kShieldTime = 5.f;
+
+    Enemy();
+
+    bool addFireArrowSkill = false;  // every volley burns
+    // Coins thrown at deaths so far (until coins fly to the counter, they are counted here).
+    int coinsThrown = 0;
+
+    void init() override;
+    void idle() override;
+    void hit(int dame, BodyParts bodyParts, Arrow& arrow) override;
+    void die() override;
+    void attack() override;
+
+    void autoSetPosition(bool isBoss);
+    void reAttack();
+    void disableObj();
+    eng::Coroutine delayAttact(float timeDelay);
+    void setValueTo(float _from, float _to, float _time, float timeDelay);
+    void tweenOnUpdateCallBack(int newValue);
+    void playAnimBody(std::string_view nameAnim);
+    void setFireArrowEnemy();
+
+    void update() override;
+
+    // Read-outs of the swing, for whoever watches it (the attack loop owns them).
+    bool archeryUpNow() const { return isArcheryUp; }
+    float angleOfShot() const { return angleFire; }
+    float angleShown() const { return angleCurrent; }
+    float forceOfShot() const { return forceFire_; }
+
+  protected:
+    // The triple-shot rest of the variants that always loose three.
+    void idleTripleShot();
+    // A shield variant raises its shield after a hit that leaves it alive below kShieldBelowHP,
+    // once per life.
+    bool shieldDue(bool theFirst) const;
+
+  private:
+    void startLoop();
+    float drawPause() const;
+
+    bool isArcheryUp = false;
+    float angleMax = 35.f;
+    float angleFire = 0;
+    float angleCurrent = 0;
+    float forceFire_ = 0;  // the draw of the coming shot
+};

@@ -1,0 +1,6 @@
+#include "game/fighters/Glacor1.h"
+
+void Glacor1::idle() {
+    Enemy::idle();
+    setFireArrowEnemy();
+}

@@ -1,0 +1,5 @@
+#include "game/fighters/Gumbor.h"
+
+void Gumbor::idle() {
+    idleTripleShot();
+}

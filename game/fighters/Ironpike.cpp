@@ -1,0 +1,27 @@
+#include "game/fighters/Ironpike.h"
+
+#include "engine/core/GameObject.h"
+
+void Ironpike::init() {
+    Enemy::init();
+    theFirst = true;
+}
+
+void Ironpike::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {
+    Enemy::hit(dame_, bodyParts, arrow);
+    if (!shieldDue(theFirst)) return;
+    if (protect) protect->setActive(true);
+    theFirst = false;
+    protectCall_ = delayFunction(kShieldTime, [this] { disableProtect(); });
+}
+
+void Ironpike::die() {
+    Enemy::die();
+    if (protectCall_) stopCoroutine(protectCall_);
+    protectCall_ = {};
+    disableProtect();
+}
+
+void Ironpike::disableProtect() {
+    if (protect) protect->setActive(false);
+}

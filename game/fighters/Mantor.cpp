@@ -1,0 +1,5 @@
+#include "game/fighters/Mantor.h"
+
+void Mantor::idle() {
+    idleTripleShot();
+}

@@ -1,0 +1,8 @@
+#pragma once
+// An enemy that looses three arrows at every shot.
+#include "game/fighters/Enemy.h"
+
+class Mantor : public Enemy {
+  public:
+    void idle() override;
+};

@@ -1,0 +1,160 @@
+#include "game/fighters/ObjectPooling.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/fighters/Arrow.h"
+#include "game/fighters/Enemy.h"
+#include "game/fighters/NumberSpr.h"
+#include "game/match/Platform.h"
+
+using namespace eng;
+
+namespace {
+
+// Takes the first live element of a free list; entries whose object was destroyed are dropped.
+template <class T>
+T* takeFirst(std::vector<Ref<T>>& list) {
+    while (!list.empty()) {
+        T* item = list.front().get();
+        list.erase(list.begin());
+        if (item) return item;
+    }
+    return nullptr;
+}
+
+template <class T>
+void removeFirst(std::vector<Ref<T>>& list, T* item) {
+    auto it = std::find_if(list.begin(), list.end(), [item](const Ref<T>& r) { return r.get() == item; });
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void ObjectPooling::awake() {
+    ins = this;
+}
+
+void ObjectPooling::start() {
+    ins = this;
+}
+
+GameObject* ObjectPooling::build(const std::string& path) {
+    GameObject* go = Resources::instantiate(path);
+    if (!go) {
+        QC_LOG_ERROR("ObjectPooling: no template \"{}\"", path);
+        return nullptr;
+    }
+    ++created_;
+    return go;
+}
+
+Arrow* ObjectPooling::getArrow(int id) {
+    Arrow* arrow = takeFirst(arrow_idle);
+    if (!arrow) {
+        GameObject* go = build(arrowTemplate);
+        arrow = go ? go->getComponent<Arrow>() : nullptr;
+        if (!arrow) {
+            QC_LOG_ERROR("ObjectPooling: the arrow template \"{}\" has no Arrow", arrowTemplate);
+            return nullptr;
+        }
+    }
+    arrow_play.push_back(arrow);
+    if (SpriteRenderer* s = arrow->spr.get()) {
+        if (id >= 0 && static_cast<size_t>(id) < arrow_sprs.size() && arrow_sprs[static_cast<size_t>(id)]) {
+            s->setSprite(arrow_sprs[static_cast<size_t>(id)]);
+        } else {
+            QC_LOG_WARN("ObjectPooling: no arrow picture for bow {}, showing the placeholder", id);
+            s->setSprite(Resources::placeholderSprite());
+        }
+    }
+    arrow->gameObject().setActive(true);
+    arrow->onSetup(id);
+    return arrow;
+}
+
+void ObjectPooling::resetArrow(Arrow* arrow) {
+    if (!arrow) return;
+    removeFirst(arrow_play, arrow);
+    arrow_idle.push_back(arrow);
+    arrow->transform().setParent(nullptr, true);
+    arrow->gameObject().setActive(false);
+}
+
+Platform* ObjectPooling::GetPlatform() {
+    if (Platform* p = takeFirst(listPlatform)) {
+        p->gameObject().setActive(true);
+        return p;
+    }
+    GameObject* go = build(platformTemplate);
+    Platform* p = go ? go->getComponent<Platform>() : nullptr;
+    if (go && !p)
+        QC_LOG_ERROR("ObjectPooling: the platform template \"{}\" has no Platform", platformTemplate);
+    return p;
+}
+
+void ObjectPooling::addPlatform(Platform* platform) {
+    if (!platform) return;
+    listPlatform.push_back(platform);
+    platform->gameObject().setActive(false);
+}
+
+GameObject* ObjectPooling::getEffectHeadshot() {
+    for (auto& r : listEffHeadshot)
+        if (GameObject* go = r.get(); go && !go->activeSelf()) return go;
+    GameObject* go = build(effHeadshotTemplate);
+    if (go) listEffHeadshot.push_back(go);
+    return go;
+}
+
+GameObject* ObjectPooling::getCoin() {
+    for (auto& r : listCoin)
+        if (GameObject* go = r.get(); go && !go->activeSelf()) return go;
+    GameObject* go = build(coinTemplate);
+    if (go) listCoin.push_back(go);
+    return go;
+}
+
+Enemy* ObjectPooling::getEnemy(std::string_view nameEnemy) {
+    for (auto& r : listPeron)
+        if (Enemy* e = r.get(); e && e->gameObject().name() == nameEnemy) return e;
+    return nullptr;
+}
+
+void ObjectPooling::addEnemy(Enemy* person) {
+    if (person) listPeron.push_back(person);
+}
+
+void ObjectPooling::removeEnemy(Enemy* person) {
+    removeFirst(listPeron, person);
+}
+
+GameObject* ObjectPooling::getEffHealth() {
+    if (GameObject* go = takeFirst(listEffHealth)) {
+        go->setActive(true);
+        return go;
+    }
+    return build(effHealth);
+}
+
+void ObjectPooling::addEffHealt(GameObject* eff) {
+    if (!eff) return;
+    eff->transform().setParent(nullptr, true);
+    listEffHealth.push_back(eff);
+}
+
+NumberSpr* ObjectPooling::getEffNum() {
+    if (NumberSpr* n = takeFirst(listEffnum)) return n;
+    GameObject* go = build(effNumTemplate);
+    NumberSpr* n = go ? go->getComponent<NumberSpr>() : nullptr;
+    if (go && !n) QC_LOG_ERROR("ObjectPooling: the number template \"{}\" has no NumberSpr", effNumTemplate);
+    return n;
+}
+
+void ObjectPooling::addEffNum(NumberSpr* numberSpr) {
+    if (numberSpr) listEffnum.push_back(numberSpr);
+}

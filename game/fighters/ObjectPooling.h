@@ -1,0 +1,71 @@
+#pragma once
+// Reuse of the duel's short-lived objects. Free lists (arrows, platforms, hit effects, damage
+// numbers) hold only free objects; scan lists (headshot effects, coins) hold every object made and
+// hand out an inactive one; stored enemies are looked up by object name. Objects are built from
+// their templates only when nothing stored is free, and never destroyed.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+class GameObject;
+}
+class Arrow;
+class Enemy;
+class NumberSpr;
+class Person;
+class Platform;
+
+class ObjectPooling : public eng::Behaviour {
+  public:
+    static inline eng::Ref<ObjectPooling> ins;
+
+    // Templates are resource paths (eng::Resources) set by the scene.
+    std::string arrowTemplate;
+    std::vector<eng::Ref<Arrow>> arrow_idle;
+    std::vector<eng::Ref<Arrow>> arrow_play;
+    std::vector<eng::Ref<Arrow>> arrow_hit;  // not used
+    std::string platformTemplate;
+    std::vector<eng::Ref<Platform>> listPlatform;
+    eng::Ref<Person> enemy;                   // not used
+    std::vector<eng::Ref<Person>> listEnemy;  // not used
+    std::string effHeadshotTemplate;
+    std::vector<eng::Ref<eng::GameObject>> listEffHeadshot;
+    // Coins are plain objects until the coin component exists; the scan-list rule is the same.
+    std::string coinTemplate;
+    std::vector<eng::Ref<eng::GameObject>> listCoin;
+    std::vector<eng::Ref<Enemy>> listPeron;
+    std::string effHealth;
+    std::vector<eng::Ref<eng::GameObject>> listEffHealth;
+    std::string effNumTemplate;
+    std::vector<eng::Ref<NumberSpr>> listEffnum;
+    std::vector<eng::SpritePtr> arrow_sprs;
+
+    Arrow* getArrow(int id);
+    void resetArrow(Arrow* arrow);
+    Platform* GetPlatform();
+    void addPlatform(Platform* platform);
+    eng::GameObject* getEffectHeadshot();
+    eng::GameObject* getCoin();
+    Enemy* getEnemy(std::string_view nameEnemy);
+    void addEnemy(Enemy* person);
+    void removeEnemy(Enemy* person);
+    eng::GameObject* getEffHealth();
+    void addEffHealt(eng::GameObject* eff);
+    NumberSpr* getEffNum();
+    void addEffNum(NumberSpr* numberSpr);
+
+    // Objects built from templates so far (a warm pool builds none during a round).
+    long createdCount() const { return created_; }
+
+    void awake() override;
+    void start() override;
+
+  private:
+    eng::GameObject* build(const std::string& path);
+    long created_ = 0;
+};

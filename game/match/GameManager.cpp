@@ -1,0 +1,540 @@
+#include "game/match/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "game/data/DataHolder.h"
+#include "game/data/EnemyRoster.h"
+#include "game/fighters/Arrow.h"
+#include "game/fighters/Enemy.h"
+#include "game/fighters/Hero.h"
+#include "game/fighters/ObjectPooling.h"
+#include "game/framework/EventManager.h"
+#include "game/match/CameraMove.h"
+#include "game/match/GameConfig.h"
+#include "game/match/Platform.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kRadToDeg = 57.29577951308232f;
+constexpr std::string_view kEnemyPrefix = "Enemies/";
+// A missed arrow is given back once it is this far below the camera (out of sight at any zoom).
+constexpr float kArrowFloorBelowCamera = 8.f;
+}  // namespace
+
+// ---- Lifecycle ------------------------------------------------------------------------------------
+
+namespace {
+constexpr ClientEventType kHeard[] = {ClientEventType::ChangeSprite, ClientEventType::ReplayGame,
+                                      ClientEventType::GameClose, ClientEventType::ShowRewardContent};
+}  // namespace
+
+void GameManager::awake() {
+    for (ClientEventType type : kHeard) EventManager::Instance().RegisterClientEventListener(type, this);
+    if (Hero* h = hero.get()) h->gameManager = this;
+    is_camMove = false;
+    is_gameStart = false;
+    if (!colorStarts.empty())
+        colorStart = colorStarts[static_cast<size_t>(Random::range(0, static_cast<int>(colorStarts.size())))];
+    if (!dataHolder) dataHolder = DataHolder::Instance();
+}
+
+void GameManager::start() {
+    if (!dataHolder) dataHolder = DataHolder::Instance();
+    coin = dataHolder ? dataHolder->gameData.coin : 0;
+    addCoin(0);
+    score = 0;
+    createPlatform();
+    setUpArchery();
+    if (Hero* h = hero.get()) h->init();
+    wellcomeGame();
+}
+
+void GameManager::onDestroy() {
+    if (EventManager::HasInstance())
+        for (ClientEventType type : kHeard)
+            EventManager::Instance().UnRegisterClientEventListener(type, this);
+    is_gameStart = false;
+    is_camMove = false;
+}
+
+void GameManager::lateUpdate() {
+    Arrow::floorY = std::max(Arrow::kBoundBottom, cameraY() - kArrowFloorBelowCamera);
+}
+
+// ---- Rounds ---------------------------------------------------------------------------------------
+
+void GameManager::wellcomeGame() {
+    Hero* h = hero.get();
+    if (!h) return;
+    Transform& t = h->transform();
+    t.setLocalScale({0.14f, 0.14f, 1});
+    t.setPosition({-1, 10, 0});
+    Tweens::moveTo(t, {0, GameConfig::posYHeroTheFirst, 0}, 0.5f).setEase(Ease::Linear);
+    h->playAnim("startGame");
+    delayFunction(0.3f, [this] {
+        if (Hero* hh = hero.get()) hh->playAudio(hh->audio_start);
+    });
+    delayFunction(1.0f, [this] {
+        is_camMove = true;
+        // The start button comes with the HUD; until then the round starts once the hero has landed.
+        if (autoStart) beginMatch();
+    });
+}
+
+void GameManager::beginMatch() {
+    onStartGame();
+    if (Camera* cam = Camera::main())
+        Tweens::value(*cam, CameraMove::kStartScreenSize, CameraMove::cameraOrtho, 1.f,
+                      [cam = Ref<Camera>(cam)](float v) {
+                          if (Camera* c = cam.get()) c->setOrthographicSize(v);
+                      })
+            .setEase(Ease::OutQuad);
+}
+
+const Mission* GameManager::missionToPlay() const {
+    if (!dataHolder) return nullptr;
+    const auto& missions = dataHolder->missionData.missions;
+    if (missions.empty()) return nullptr;
+    int num = std::clamp(dataHolder->gameData.missionNum, 0, static_cast<int>(missions.size()) - 1);
+    return &missions[static_cast<size_t>(num)];
+}
+
+bool GameManager::skipEmptyMission() {
+    if (!dataHolder) return false;
+    auto& missions = dataHolder->missionData.missions;
+    int& num = dataHolder->gameData.missionNum;
+    const int last = static_cast<int>(missions.size()) - 1;
+    int at = std::clamp(num, 0, std::max(last, 0));
+    // Forward first (the next mission), then back to the last one that has enemies.
+    int found = -1;
+    for (int i = at; i <= last && found < 0; ++i)
+        if (!missions[static_cast<size_t>(i)].enemyInfos.empty()) found = i;
+    for (int i = at - 1; i >= 0 && found < 0; --i)
+        if (!missions[static_cast<size_t>(i)].enemyInfos.empty()) found = i;
+    if (found < 0) {
+        QC_LOG_ERROR("GameManager: no mission has enemies; nothing to fight");
+        return false;
+    }
+    if (found != at) {
+        QC_LOG_WARN("GameManager: mission {} has no enemies; playing mission {}", at + 1, found + 1);
+        num = found;
+        dataHolder->gameData.writePre();
+        PlayerPrefs::save();
+    }
+    return true;
+}
+
+void GameManager::onStartGame() {
+    if (!skipEmptyMission()) return;
+    is_gameStart = true;
+    if (Animator* a = helpGroup.get()) a->play("HelpOpen");
+    if (const Mission* m = missionToPlay()) currentMission.enemyInfos = m->enemyInfos;
+    currentRound = -1;
+    nextRound();
+}
+
+void GameManager::nextRound() {
+    ++currentRound;
+    const int n = static_cast<int>(currentMission.enemyInfos.size());
+    if (currentRound > n - 1) {
+        QC_LOG_INFO("_____________ WIN ________________");
+        if (dataHolder) {
+            int& num = dataHolder->gameData.missionNum;
+            if (num < static_cast<int>(dataHolder->missionData.missions.size()) - 1) {
+                ++num;
+                dataHolder->gameData.writePre();
+                PlayerPrefs::save();
+            }
+        }
+        gameWin();
+        return;
+    }
+    takeEnemyForRound();
+    Enemy* e = enemyIns.get();
+    Hero* h = hero.get();
+    if (!e || !h) return;
+    const bool isBoss = currentRound == n - 1;
+    e->is_Boss = isBoss;
+    if (Image* fill = ui_Controller.fillHpBoss.get())
+        if (Transform* bar = fill->transform().parent()) bar->gameObject().setActive(isBoss);
+    e->platformIdle = getNextPlatform(h->platformIdle.get());
+    e->gameManager = this;
+    e->init();
+    e->autoSetPosition(isBoss);
+    h->moveNextPlatform();
+}
+
+void GameManager::takeEnemyForRound() {
+    const std::string& name = currentMission.enemyInfos[static_cast<size_t>(currentRound)]._name;
+    ObjectPooling* pool = ObjectPooling::ins.get();
+    if (Enemy* stored = pool ? pool->getEnemy(name) : nullptr) {
+        enemyIns = stored;
+        stored->gameObject().setActive(true);
+        pool->removeEnemy(stored);
+        return;
+    }
+    std::string path = std::string(kEnemyPrefix) + name;
+    std::string objectName = name;
+    if (!Resources::hasTemplate(path)) {
+        // A mission naming an enemy nobody built: fight the first enemy of the roster instead.
+        EnemyRoster roster;
+        std::string fallback =
+            roster.loadFromResources() && !roster.enemies.empty() ? roster.enemies.front().name : "";
+        QC_LOG_ERROR("GameManager: no enemy template \"{}\"; round {} uses \"{}\"", path, currentRound + 1,
+                     fallback);
+        if (fallback.empty()) {
+            enemyIns = nullptr;
+            return;
+        }
+        objectName = fallback;
+        path = std::string(kEnemyPrefix) + fallback;
+        if (Enemy* stored = pool ? pool->getEnemy(fallback) : nullptr) {
+            enemyIns = stored;
+            stored->gameObject().setActive(true);
+            pool->removeEnemy(stored);
+            return;
+        }
+    }
+    GameObject* go = Resources::instantiate(path);
+    Enemy* e = go ? go->getComponent<Enemy>() : nullptr;
+    if (!e) {
+        QC_LOG_ERROR("GameManager: the template \"{}\" has no enemy", path);
+        enemyIns = nullptr;
+        return;
+    }
+    go->setName(objectName);
+    enemyIns = e;
+}
+
+void GameManager::gameWin() {
+    QC_LOG_INFO("游戏胜利");
+    is_gameStart = false;
+    if (Animator* a = helpGroup.get()) a->play("HelpClose");
+    if (dotShowing()) showMarker(false);
+    saveData();
+    if (Hero* h = hero.get()) h->timeLifeProtect = 0;
+}
+
+void GameManager::gameLose() {
+    is_gameStart = false;
+    if (Animator* a = helpGroup.get()) a->play("HelpClose");
+    if (dotShowing()) showMarker(false);
+    saveData();
+    if (Hero* h = hero.get()) h->timeLifeProtect = 0;
+}
+
+void GameManager::GameClose() {
+    is_gameStart = false;
+    if (Animator* a = helpGroup.get()) a->play("HelpClose");
+}
+
+void GameManager::OnClientEventHandler(ClientEventType type, ClientEventParams param) {
+    switch (type) {
+        case ClientEventType::ChangeSprite:
+            if (const int32_t* id = clientEventParam<int32_t>(param, 0)) {
+                setSpriteArchery(*id);
+            } else {
+                QC_LOG_WARN("GameManager: ChangeSprite without a bow id; ignored");
+            }
+            break;
+        case ClientEventType::ReplayGame:
+            onStartGame();
+            break;
+        case ClientEventType::GameClose:
+            GameClose();
+            break;
+        case ClientEventType::ShowRewardContent:
+            // The reward panel comes with the HUD; the amount is kept for it.
+            if (const int32_t* amount = clientEventParam<int32_t>(param, 0)) RewardCoin = *amount;
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::addScore(int num) {
+    score += num;
+}
+
+void GameManager::addCoin(int num) {
+    coin += num;
+    if (num > 0 && dataHolder) dataHolder->gameData.numEarnGolds += num;
+}
+
+void GameManager::saveData() {
+    if (!dataHolder) return;
+    GameData& g = dataHolder->gameData;
+    g.coin = coin;
+    if (score > g.highScore) g.highScore = score;
+    g.writePre();
+    PlayerPrefs::save();
+}
+
+void GameManager::instanceObstales() {}
+
+void GameManager::setUpArchery() {
+    Hero* h = hero.get();
+    if (!h || !dataHolder) return;
+    GameData& g = dataHolder->gameData;
+    ArcheryD& bow = dataHolder->archeryData.GetArcheryD(g.ArcheryId);
+    if (bow.bought && dataHolder->archeryData.hasArchery(g.ArcheryId)) {
+        if (SpriteRenderer* s = h->archerySpr.get()) s->setSprite(dataHolder->getArcherySpr(g.ArcheryId));
+        h->updateDefenseArchery();
+    } else {
+        if (SpriteRenderer* s = h->archerySpr.get())
+            s->setSprite(!dataHolder->archeryAvatar.empty() && dataHolder->archeryAvatar[0]
+                             ? dataHolder->archeryAvatar[0]
+                             : dataHolder->getArcherySpr(0));
+        g.ArcheryId = 0;
+        g.writePre();
+        PlayerPrefs::save();
+    }
+    h->idArchery = g.ArcheryId;
+    h->updateSprArrow();
+}
+
+void GameManager::setSpriteArchery(int id) {
+    Hero* h = hero.get();
+    if (!h || !dataHolder) return;
+    if (SpriteRenderer* s = h->archerySpr.get()) s->setSprite(dataHolder->getArcherySpr(id));
+    h->updateSprArrow(id);
+}
+
+// ---- Aiming ---------------------------------------------------------------------------------------
+
+namespace {
+Vec2 pointerWorld() {
+    if (Camera* cam = Camera::main()) {
+        Vec2 s = Input::mousePosition();
+        Vec3 w = cam->screenToWorldPoint({s.x, s.y, 0});
+        return {w.x, w.y};
+    }
+    return Input::mouseWorldPosition();
+}
+}  // namespace
+
+void GameManager::onClickDown() {
+    pressAt(pointerWorld());
+}
+void GameManager::onClickDrag() {
+    dragTo(pointerWorld());
+}
+void GameManager::onClickUp() {
+    release();
+}
+
+float GameManager::dragForce(Vec2 d) {
+    return 2.f * std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+float GameManager::dragAngle(Vec2 d) {
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= 0.f) return 0.f;
+    // Angle between d and (0, 1): acos of the y share; the side is not kept.
+    return std::acos(std::clamp(d.y / len, -1.f, 1.f)) * kRadToDeg;
+}
+
+void GameManager::pressAt(Vec2 world) {
+    Hero* h = hero.get();
+    if (!h || !h->canAttack || !is_gameStart || h->is_die) return;
+    pointStart = world;
+    Vec3 p{world.x, world.y, 0};
+    if (GameObject* d = dotStart.get()) d->transform().setPosition(p);
+    if (GameObject* d = dotEnd.get()) d->transform().setPosition(p);
+    placeLine(world, world);
+    showMarker(true);
+    h->archeryDown();
+}
+
+void GameManager::dragTo(Vec2 world) {
+    Hero* h = hero.get();
+    if (!h || !h->canAttack || !is_gameStart || !dotShowing()) return;
+    Vec3 p{world.x, world.y, 0};
+    if (GameObject* d = dotEnd.get()) d->transform().setPosition(p);
+    placeLine(pointStart, world);
+    Vec2 d = world - pointStart;
+    h->archeryUp(dragForce(d), dragAngle(d));
+}
+
+void GameManager::release() {
+    Hero* h = hero.get();
+    // Without an accepted press the fighter holds no drawn arrow: such a release looses nothing.
+    if (!h || !h->canAttack || !is_gameStart || !dotShowing()) return;
+    showMarker(false);
+    h->attack();
+}
+
+void GameManager::disableActiveDot() {
+    showMarker(false);
+}
+
+void GameManager::placeLine(Vec2 from, Vec2 to) {
+    if (LineRenderer* l = lineDot.get()) {
+        l->setPosition(0, {from.x, from.y, 0});
+        l->setPosition(1, {to.x, to.y, 0});
+    }
+    const float n = static_cast<float>(lineDots.size() + 1);
+    for (size_t i = 0; i < lineDots.size(); ++i) {
+        GameObject* dot = lineDots[i].get();
+        if (!dot) continue;
+        Vec2 at = from + (to - from) * (static_cast<float>(i + 1) / n);
+        dot->transform().setPosition({at.x, at.y, 0});
+    }
+}
+
+bool GameManager::dotShowing() const {
+    GameObject* d = dotStart.get();
+    return d && d->activeSelf();
+}
+
+void GameManager::showMarker(bool show) {
+    if (GameObject* d = dotStart.get()) d->setActive(show);
+    if (GameObject* d = dotEnd.get()) d->setActive(show);
+    if (LineRenderer* l = lineDot.get()) l->gameObject().setActive(show);
+}
+
+// ---- Staircase ------------------------------------------------------------------------------------
+
+float GameManager::cameraY() const {
+    if (GameObject* c = _camera.get()) return c->transform().position().y;
+    if (Camera* cam = Camera::main()) return cam->transform().position().y;
+    return 0.f;
+}
+
+void GameManager::createPlatform() {
+    ObjectPooling* pool = ObjectPooling::ins.get();
+    if (!pool) {
+        QC_LOG_ERROR("GameManager: no object pool; the staircase is not built");
+        return;
+    }
+    if (listPlatform.empty()) {
+        Platform* first = pool->GetPlatform();
+        if (!first) return;
+        first->setNumPlatform(Random::range(2, 4), -1.0f);
+        first->transform().setPosition({0, GameConfig::posYHeroTheFirst, 0});
+        first->transform().setLocalScale({-1, 1, 1});
+        if (Hero* h = hero.get()) h->platformIdle = first;
+        listPlatform.push_back(first);
+    }
+    resetListPlatform();
+    while (listPlatform.back() && listPlatform.back()->transform().position().y < cameraY() + kReachAbove) {
+        Platform* p = pool->GetPlatform();
+        if (!p) break;
+        listPlatform.push_back(p);
+        resetListPlatform();
+    }
+    // The most platforms the climb can ever hold (all of the lowest kind, from below the camera to
+    // the top-up reach), built now so that no round has to build one.
+    const size_t most = static_cast<size_t>(std::ceil((kReachBelow + kReachTopUp) /
+                                                      (GameConfig::heightPlatform * Platform::kMinSteps))) +
+                        3;
+    const size_t have = listPlatform.size() + pool->listPlatform.size();
+    if (have >= most) return;
+    std::vector<Platform*> spares;
+    spares.reserve(most - have);
+    while (listPlatform.size() + pool->listPlatform.size() + spares.size() < most) {
+        Platform* spare = pool->GetPlatform();
+        if (!spare) break;
+        spares.push_back(spare);
+    }
+    for (Platform* spare : spares) pool->addPlatform(spare);
+}
+
+void GameManager::resetListPlatform() {
+    if (listPlatform.empty() || !listPlatform[0]) return;
+    Platform* below = listPlatform[0].get();
+    below->setColor(colorStart);
+    below->setSortingOder(startSorting);
+    for (size_t i = 1; i < listPlatform.size(); ++i) {
+        Platform* p = listPlatform[i].get();
+        if (!p) continue;
+        float y = below->transform().position().y +
+                  GameConfig::heightPlatform * static_cast<float>(below->getNum());
+        p->transform().setPosition({0, y, 0});
+        Color c = below->getColor();
+        p->setColor({c.r * GameConfig::percentColor, c.g * GameConfig::percentColor,
+                     c.b * GameConfig::percentColor, 1});
+        p->setSortingOder(below->getSortingOder() - 1);
+        p->transform().setLocalScale({-below->transform().localScale().x, 1, 1});
+        below = p;
+    }
+}
+
+void GameManager::updateListPlatform() {
+    ObjectPooling* pool = ObjectPooling::ins.get();
+    if (!pool || listPlatform.empty()) return;
+    Platform* bottom = listPlatform[0].get();
+    if (bottom && bottom->getPosYTop() < cameraY() - kReachBelow && listPlatform.size() > 1) {
+        pool->addPlatform(bottom);
+        listPlatform.erase(listPlatform.begin());
+        resetListPlatform();
+    }
+    Platform* last = listPlatform.back().get();
+    if (last && last->transform().position().y < cameraY() + kReachTopUp) {
+        if (Platform* p = pool->GetPlatform()) {
+            listPlatform.push_back(p);
+            resetListPlatform();
+        }
+    }
+}
+
+namespace {
+int indexOf(const std::vector<Ref<Platform>>& list, const Platform* p) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == p) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+Platform* GameManager::getNextPlatform(Platform* platform) {
+    if (listPlatform.empty()) return nullptr;
+    int i = indexOf(listPlatform, platform);
+    size_t next = static_cast<size_t>(i + 1);
+    if (next >= listPlatform.size()) {
+        // The stack always reaches above the fighters; asked for the top, answer the top.
+        QC_LOG_WARN("GameManager: no platform above the top one");
+        return listPlatform.back().get();
+    }
+    return listPlatform[next].get();
+}
+
+Platform* GameManager::getPreviousPlatform(Platform* platform) {
+    int i = indexOf(listPlatform, platform);
+    if (i >= 2) return listPlatform[static_cast<size_t>(i - 2)].get();
+    if (i >= 1) return listPlatform[static_cast<size_t>(i - 1)].get();
+    return platform;
+}
+
+int GameManager::getNumOfCurentPlatform() {
+    Hero* h = hero.get();
+    return h ? indexOf(listPlatform, h->platformIdle.get()) : -1;
+}
+
+Color GameManager::getColorNextPlatform() {
+    Hero* h = hero.get();
+    Platform* next = h ? getNextPlatform(h->platformIdle.get()) : nullptr;
+    return next ? next->getColor() : colorStart;
+}
+
+// ---- Camera ---------------------------------------------------------------------------------------
+
+void GameManager::camVibrate() {
+    if (Animator* a = camAnim.get()) a->play("cameraVir");
+    if (dataHolder && dataHolder->gameData.is_vibrate) Application::vibrate();
+}

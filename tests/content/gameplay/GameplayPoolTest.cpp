@@ -1,0 +1,150 @@
+// The pools across whole missions: every object in one place, and a warm match builds nothing new.
+#include <set>
+
+#include "content/gameplay/DuelBot.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/fighters/Arrow.h"
+#include "game/fighters/NumberSpr.h"
+#include "game/match/Platform.h"
+#include "tests/content/gameplay/GameplaySceneFixture.h"
+
+namespace {
+
+class GameplayPoolTest : public GameplaySceneFixture {
+  protected:
+    // Plays the current mission to its end with the bot, the hero kept alive.
+    void playMission() {
+        content::DuelBot bot(*match);
+        for (int guard = 0; guard < 200 && GameManager::is_gameStart; ++guard) {
+            hero->HP_current = static_cast<float>(hero->HP);
+            if (Enemy* e = match->enemyIns.get()) e->rateHit = -1;
+            if (hero->canAttack && hero->is_idle && match->enemyIns && !match->enemyIns->is_die)
+                bot.shootAt(BodyParts::Head);
+            step(0.5f);
+        }
+        ASSERT_FALSE(GameManager::is_gameStart) << "the mission ended";
+        step(5.f);  // the last enemy is stored 4 s after its death
+    }
+    size_t objectCount() {
+        size_t n = 0;
+        engine.forEachObject([&](eng::GameObject&) { ++n; });
+        return n;
+    }
+    void expectArrowsAccounted() {
+        std::set<Arrow*> idle, play;
+        for (auto& a : pool->arrow_idle) {
+            ASSERT_TRUE(a);
+            EXPECT_TRUE(idle.insert(a.get()).second) << "twice in the free list";
+            EXPECT_FALSE(a->gameObject().activeSelf());
+            EXPECT_EQ(a->transform().parent(), nullptr);
+        }
+        for (auto& a : pool->arrow_play) {
+            ASSERT_TRUE(a);
+            EXPECT_TRUE(play.insert(a.get()).second);
+            EXPECT_EQ(idle.count(a.get()), 0u) << "both handed out and free";
+        }
+        size_t all = 0;
+        engine.forEachObject([&](eng::GameObject& go) {
+            if (Arrow* a = go.getComponent<Arrow>()) {
+                ++all;
+                EXPECT_TRUE(idle.count(a) + play.count(a) == 1) << "an arrow no list knows";
+            }
+        });
+        EXPECT_EQ(all, idle.size() + play.size());
+        std::set<NumberSpr*> numbers;
+        for (auto& n : pool->listEffnum) EXPECT_TRUE(numbers.insert(n.get()).second) << "a number twice";
+        std::set<eng::GameObject*> effects;
+        for (auto& e : pool->listEffHealth) {
+            EXPECT_TRUE(effects.insert(e.get()).second) << "an effect twice";
+            EXPECT_FALSE(e->activeSelf());
+        }
+    }
+};
+
+TEST_F(GameplayPoolTest, AWarmMatchBuildsNoNewObjects) {
+    ASSERT_TRUE(waitForRound());
+    playMission();
+    expectArrowsAccounted();
+    // The same mission again, on a staircase, pools and stored enemies that have seen it all.
+    holder->gameData.missionNum = 0;
+    match->onStartGame();
+    ASSERT_TRUE(waitForRound());
+    playMission();
+    expectArrowsAccounted();
+    const long built = pool->createdCount();
+    const size_t objects = objectCount();
+    const size_t stored = pool->listPeron.size();
+    EXPECT_GE(stored, 2u) << "the defeated enemies wait in the pool";
+    holder->gameData.missionNum = 0;
+    match->onStartGame();
+    ASSERT_TRUE(waitForRound());
+    playMission();
+    expectArrowsAccounted();
+    EXPECT_EQ(pool->createdCount(), built);
+    EXPECT_EQ(objectCount(), objects);
+    EXPECT_EQ(pool->listPeron.size(), stored);
+}
+
+TEST_F(GameplayPoolTest, EnemiesAreStoredByExactName) {
+    ASSERT_TRUE(waitForRound());
+    Enemy* e = match->enemyIns.get();
+    e->gameObject().setActive(false);
+    pool->addEnemy(e);
+    EXPECT_EQ(pool->getEnemy(e->gameObject().name()), e);
+    EXPECT_EQ(pool->getEnemy(e->gameObject().name()), e) << "it stays in the list";
+    std::string other = e->gameObject().name();
+    other[0] = static_cast<char>(other[0] == 'S' ? 's' : 'S');
+    EXPECT_EQ(pool->getEnemy(other), nullptr) << "letter case counts";
+    pool->removeEnemy(e);
+    EXPECT_EQ(pool->getEnemy(e->gameObject().name()), nullptr);
+    pool->removeEnemy(e);  // not there: nothing happens
+}
+
+TEST_F(GameplayPoolTest, ScanListsHandOutTheFirstInactiveObject) {
+    eng::GameObject* coin = pool->getCoin();
+    ASSERT_NE(coin, nullptr);
+    coin->setActive(false);
+    EXPECT_EQ(pool->getCoin(), coin) << "not activated in between: the same coin";
+    coin->setActive(true);
+    eng::GameObject* next = pool->getCoin();
+    EXPECT_NE(next, coin);
+    step(1.f);
+    EXPECT_FALSE(coin->activeSelf()) << "a coin goes out by itself";
+    EXPECT_EQ(pool->getCoin(), coin);
+    eng::GameObject* fx = pool->getEffectHeadshot();
+    fx->setActive(true);
+    EXPECT_NE(pool->getEffectHeadshot(), fx);
+}
+
+TEST_F(GameplayPoolTest, ADamageNumberShowsItsDigitsAndReturnsOnce) {
+    NumberSpr* n = pool->getEffNum();
+    ASSERT_NE(n, nullptr);
+    auto digits = [&] {
+        std::string s;
+        for (auto& d : n->sprs)
+            if (d->gameObject().activeSelf()) s += d->sprite()->name.back();
+        return s;
+    };
+    n->onShow(5, {0, 1, 0});
+    EXPECT_EQ(digits(), "05");
+    EXPECT_EQ(n->transform().position(), (eng::Vec3{0, 1, 0}));
+    n->onShow(120, {0, 2, 0}, eng::Color(1, 0, 0, 1));
+    EXPECT_EQ(digits(), "120");
+    EXPECT_EQ(n->sprs[0]->color(), eng::Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(n->sprs[1]->transform().localPosition().x, 0.f);
+    EXPECT_TRUE(n->animator->isPlaying("numAnim"));
+    step(1.0f);
+    n->onShow(7, {0, 3, 0});  // shown again before its time was up
+    EXPECT_EQ(digits(), "07");
+    EXPECT_EQ(n->sprs[0]->color(), n->colorDefault);
+    step(1.6f);
+    EXPECT_EQ(std::count(pool->listEffnum.begin(), pool->listEffnum.end(), eng::Ref<NumberSpr>(n)), 1);
+    n = pool->getEffNum();
+    n->onShow(-4, {0, 0, 0});
+    EXPECT_EQ(digits(), "00") << "never a negative number";
+    n->onShow(4321, {0, 0, 0});
+    EXPECT_EQ(digits(), "999");
+}
+
+}  // namespace
