@@ -75,6 +75,7 @@ void Arrow::onSetup(int bowId) {
     if (SpriteRenderer* s = spr.get()) s->setSortingOrder(kOrderFlying);
     isFire = false;
     knockedAway_ = false;
+    stuck_ = false;
     show(trailObj, false);
     show(fireEff, false);
     if (Animator* a = anim.get()) a->play("arrowIdle");
@@ -145,6 +146,7 @@ void Arrow::disableFromProtect() {
 bool Arrow::pinInto(Transform& part) {
     if (!isFire) return false;
     isFire = false;
+    stuck_ = true;
     if (Collider2D* c = cir2d.get()) c->setEnabled(false);
     hideTrail();
     if (SpriteRenderer* s = spr.get()) s->setSortingOrder(kOrderStuck);

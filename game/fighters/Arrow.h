@@ -68,6 +68,8 @@ class Arrow : public E_Behaviour {
     // Stops the flight and makes the arrow a child of `part`, behind it, fading out: what a hit zone,
     // a plank or a rope does to an arrow. False when the arrow was not flying (it pins once).
     bool pinInto(eng::Transform& part);
+    // Pinned into a zone or an obstacle and fading out.
+    bool isStuck() const { return stuck_; }
     // World position of the tip (where hit effects appear).
     eng::Vec2 tipPosition() const;
 
@@ -80,5 +82,6 @@ class Arrow : public E_Behaviour {
     void resetTrail();
     void pushTrailPoint();
     eng::Ref<eng::LineRenderer> trailLine_;
-    bool knockedAway_ = false;  // falling free after a shield or a saw; given back once out of sight
+    bool knockedAway_ = false;
+    bool stuck_ = false;  // falling free after a shield or a saw; given back once out of sight
 };

@@ -20,6 +20,13 @@ class Enemy : public Person {
 
     Enemy();
 
+  private:
+    bool isArcheryUp = false;  // while set, the bow follows angleCurrent every frame
+    float angleMax = 35.f;     // one end of the angle range of wild shots
+    float angleFire = 0;       // the coming shot, degrees from straight up
+    float angleCurrent = 0;    // what the bow shows while swinging
+
+  public:
     bool addFireArrowSkill = false;  // every volley burns
     // Coins thrown at deaths so far (until coins fly to the counter, they are counted here).
     int coinsThrown = 0;
@@ -58,9 +65,5 @@ class Enemy : public Person {
     void startLoop();
     float drawPause() const;
 
-    bool isArcheryUp = false;
-    float angleMax = 35.f;
-    float angleFire = 0;
-    float angleCurrent = 0;
     float forceFire_ = 0;  // the draw of the coming shot
 };

@@ -37,6 +37,7 @@ void removeFirst(std::vector<Ref<T>>& list, T* item) {
 
 void ObjectPooling::awake() {
     ins = this;
+    scratchArrows_.reserve(16);
 }
 
 void ObjectPooling::start() {
@@ -126,7 +127,12 @@ Enemy* ObjectPooling::getEnemy(std::string_view nameEnemy) {
 }
 
 void ObjectPooling::addEnemy(Enemy* person) {
-    if (person) listPeron.push_back(person);
+    if (!person) return;
+    scratchArrows_.clear();
+    person->gameObject().getComponentsInChildren<Arrow>(scratchArrows_, true);
+    for (Arrow* a : scratchArrows_)
+        if (a->isStuck()) resetArrow(a);
+    listPeron.push_back(person);
 }
 
 void ObjectPooling::removeEnemy(Enemy* person) {

@@ -52,6 +52,8 @@ class ObjectPooling : public eng::Behaviour {
     eng::GameObject* getEffectHeadshot();
     eng::GameObject* getCoin();
     Enemy* getEnemy(std::string_view nameEnemy);
+    // Also gives back the arrows still stuck in it: their fade ends with the enemy's deactivation,
+    // and they would come back with it when it is taken again.
     void addEnemy(Enemy* person);
     void removeEnemy(Enemy* person);
     eng::GameObject* getEffHealth();
@@ -68,4 +70,5 @@ class ObjectPooling : public eng::Behaviour {
   private:
     eng::GameObject* build(const std::string& path);
     long created_ = 0;
+    std::vector<Arrow*> scratchArrows_;
 };

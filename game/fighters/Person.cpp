@@ -115,11 +115,15 @@ void Person::init() {
         if (a) a->setEnabled(true);
 
     if (!isHero && archerySpr) {
-        DataHolder* holder = DataHolder::Instance();
-        archerySpr->setSprite(holder
-                                  ? holder->getArcherySpr(idArchery)
-                                  : eng::Resources::loadSprite(std::string(DataHolder::kArcherySpritePrefix) +
-                                                               std::to_string(idArchery)));
+        // An enemy's bow never changes: look its picture up once, not at every round it comes back for.
+        if (bowSpriteId_ != idArchery || !bowSprite_) {
+            DataHolder* holder = DataHolder::Instance();
+            bowSprite_ = holder ? holder->getArcherySpr(idArchery)
+                                : eng::Resources::loadSprite(std::string(DataHolder::kArcherySpritePrefix) +
+                                                             std::to_string(idArchery));
+            bowSpriteId_ = idArchery;
+        }
+        archerySpr->setSprite(bowSprite_);
     }
     updateDefenseArchery();
 }

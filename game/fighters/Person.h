@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "game/data/E_Behaviour.h"
 #include "game/fighters/BodyParts.h"
 
@@ -126,4 +127,8 @@ class Person : public E_Behaviour {
     static bool matchRunning();
     void setString(const std::array<eng::Vec3, 3>& pts);
     eng::Transform& bodyTransform() const;
+
+  private:
+    eng::SpritePtr bowSprite_;  // the picture of bow bowSpriteId_, once looked up
+    int bowSpriteId_ = -1;
 };

@@ -17,7 +17,7 @@ float CameraMove::orthoForScreen(int pixelWidth, int pixelHeight) {
 }
 
 void CameraMove::awake() {
-    camera_ = getComponent<Camera>();
+    camera_ = gameObject().getComponentInChildren<Camera>(true);
     Camera* cam = camera_.get();
     cameraOrtho = orthoForScreen(cam ? cam->pixelWidth() : Screen::width(),
                                  cam ? cam->pixelHeight() : Screen::height());

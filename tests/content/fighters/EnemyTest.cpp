@@ -233,6 +233,39 @@ TEST_F(EnemyTest, DeathThrowsCoinsCallsTheNextRoundAndStoresTheEnemy) {
     EXPECT_FALSE(nocked->gameObject().activeSelf()) << "its nocked arrow went back to the pool";
 }
 
+TEST_F(EnemyTest, AStoredEnemyTakenBackStandsAndFightsAgain) {
+    match->currentMission.enemyInfos.resize(3);
+    match->currentRound = 0;
+    Enemy* e = spawnEnemy("Pyre");  // a fire-arrow enemy: its arrows come back lit
+    ASSERT_NE(e, nullptr);
+    eng::Transform& bowT = e->arrowParrent->transform();
+    eng::Transform* hand = bowT.parent();
+    e->hit(1000, BodyParts::Body, *looseArrow(true));
+    ASSERT_TRUE(e->is_die);
+    e->stopAllCoroutines();  // the round goes no further; storing is done by hand below
+    step(2.f);
+    e->disableObj();
+    ASSERT_EQ(pool->getEnemy("Pyre"), e);
+
+    Enemy* again = pool->getEnemy("Pyre");
+    again->gameObject().setActive(true);
+    pool->removeEnemy(again);
+    again->platformIdle = match->getNextPlatform(hero->platformIdle.get());
+    again->init();
+    again->autoSetPosition(false);
+    step(3.f);
+    EXPECT_FALSE(again->is_die);
+    EXPECT_FLOAT_EQ(again->HP_current, static_cast<float>(again->HP));
+    EXPECT_EQ(bowT.parent(), hand);
+    EXPECT_LT(Vec3::distance(again->body_animator->transform().localPosition(), Vec3(0, 3, 0)), 0.06f)
+        << "standing, breathing in its Idle";
+    for (auto& rb : again->rigids) EXPECT_FALSE(rb->isDynamic()) << rb->gameObject().name();
+    EXPECT_FALSE(again->fireEffectBody->activeSelf());
+    ASSERT_NE(again->arrows[0].get(), nullptr);
+    EXPECT_TRUE(again->arrows[0]->fireEff->activeSelf()) << "every volley burns";
+    EXPECT_EQ(again->arrows[0]->transform().parent(), &bowT);
+}
+
 TEST_F(EnemyTest, ABossDeathCountsABossKill) {
     Enemy* e = spawnEnemy("Warlord", true);
     ASSERT_NE(e, nullptr);

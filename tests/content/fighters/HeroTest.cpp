@@ -160,12 +160,16 @@ TEST_F(HeroTest, ClimbWalksThenJumpsEachStepAndArrivesMirrored) {
     Platform* from = hero->platformIdle.get();
     ASSERT_NE(from, nullptr);
     Platform* next = match->getNextPlatform(from);
-    const int n = from->getNum();
-    const Vec3 start = hero->transform().position();
+    // Three steps, the hero one unit short of where its walk ends: jumps at 0.3, 0.8 and 1.3 s.
+    from->setNumPlatform(3, -1.1f);
+    ASSERT_EQ(from->getNum(), 3);
+    const int n = 3;
     const float scaleX = hero->transform().localScale().x;
     const float x1 = from->getPosXPlatform1().x;
     const float target = scaleX > 0 ? x1 - 0.27f : x1 + 0.27f;
-    const float walk = std::fabs(start.x - target) * 0.3f;
+    Vec3 start = hero->transform().position();
+    start.x = scaleX > 0 ? target - 1.f : target + 1.f;
+    hero->transform().setPosition(start);
 
     hero->moveNextPlatform();
     EXPECT_FALSE(hero->canAttack);
@@ -174,26 +178,37 @@ TEST_F(HeroTest, ClimbWalksThenJumpsEachStepAndArrivesMirrored) {
     EXPECT_EQ(hero->body_animator->currentStateName(), "Run");
 
     std::vector<float> jumpStarts;
-    std::string last = "Run";
+    std::vector<std::string> jumpStates;
     float arrived = -1;
-    for (float t = 0; t < walk + 0.5f * n + 1.f; t += kFrame) {
+    float t = 0;
+    std::string last = "Run";
+    float lastTime = -1;
+    for (; t < 3.f; t += kFrame) {
         frame();
         const std::string& now = hero->body_animator->currentStateName();
-        if (now != last || (now.starts_with("Jump") && hero->body_animator->normalizedTime() < 0.05f &&
-                            (jumpStarts.empty() || t - jumpStarts.back() > 0.3f)))
-            if (now.starts_with("Jump")) jumpStarts.push_back(t);
+        const float clipTime = hero->body_animator->normalizedTime();
+        // A new jump: the state changed, or the same jump state restarted.
+        if (now.starts_with("Jump") && (now != last || clipTime < lastTime)) {
+            jumpStarts.push_back(t + kFrame);
+            jumpStates.push_back(now);
+        }
         last = now;
-        if (arrived < 0 && hero->canMove) arrived = t;
+        lastTime = clipTime;
+        if (arrived < 0 && hero->canMove) arrived = t + kFrame;
     }
-    ASSERT_EQ(static_cast<int>(jumpStarts.size()), n);
-    for (int i = 0; i < n; ++i) EXPECT_NEAR(jumpStarts[static_cast<size_t>(i)], walk + 0.5f * i, 0.04f) << i;
-    EXPECT_NEAR(arrived, walk + 0.5f * (n - 1) + 0.5f, 0.04f) << "moveDone at the end of the last jump";
+    ASSERT_EQ(jumpStarts.size(), 3u);
+    const float want[3] = {0.3f, 0.8f, 1.3f};
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(jumpStarts[static_cast<size_t>(i)], want[i], 0.02f) << i;
+    EXPECT_EQ(jumpStates[0], "Jump2");
+    EXPECT_EQ(jumpStates[1], "Jump2");
+    EXPECT_EQ(jumpStates[2], "Jump3");
+    EXPECT_NEAR(arrived, 1.3f + 0.5f, 0.02f) << "moveDone at the end of the last jump";
     EXPECT_EQ(hero->platformIdle.get(), next);
     EXPECT_FLOAT_EQ(hero->transform().localScale().x, -scaleX) << "now facing the other way";
     EXPECT_TRUE(hero->canAttack);
     EXPECT_TRUE(hero->is_idle);
     const Vec3 end = hero->transform().position();
-    const float across = 0.5f * n + 0.1f;
+    const float across = 0.5f * n + 0.1f;  // the last jump reaches 0.6
     EXPECT_NEAR(end.x, scaleX > 0 ? target + across : target - across, 1e-3f);
     EXPECT_NEAR(end.y, start.y + 0.4f * n, 1e-3f);
 }

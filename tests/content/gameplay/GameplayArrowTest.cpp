@@ -188,3 +188,24 @@ TEST_F(GameplayArrowTest, AnArrowPinnedInAMirroredFighterFollowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameplayArrowTest, ArrowsStillStuckInAStoredEnemyGoBackWithIt) {
+    eng::Bounds2D body = zoneOf(*enemy, BodyParts::Body);
+    const float side = hero->transform().position().x > enemy->transform().position().x ? 1.f : -1.f;
+    Arrow* a = shootFrom({body.center().x + side * 2.f, body.center().y + 0.25f}, {-side, 0.1f}, 12.f);
+    ASSERT_TRUE(stepUntil([&] { return !a->isFire; }, 1.f));
+    ASSERT_TRUE(a->isStuck());
+    ASSERT_TRUE(a->transform().isChildOf(&enemy->transform()));
+    Arrow* nocked = enemy->arrows.empty() ? nullptr : enemy->arrows[0].get();
+    enemy->disableObj();  // stored before the fade ended
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_EQ(std::count(pool->arrow_idle.begin(), pool->arrow_idle.end(), eng::Ref<Arrow>(a)), 1);
+    if (nocked) {
+        EXPECT_EQ(std::count(pool->arrow_idle.begin(), pool->arrow_idle.end(), eng::Ref<Arrow>(nocked)), 1);
+    }
+}
+
+}  // namespace
