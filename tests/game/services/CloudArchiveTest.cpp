@@ -1,6 +1,10 @@
 #include "game/services/CloudArchive.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,9 +62,7 @@ class CloudArchiveTest : public ServiceTestBed {
         Resources::registerText(prefix + "ArcheryData", kArcheryText);
         Resources::registerText(prefix + "AchievementData", kAchievementText);
         Resources::registerText(prefix + "DailyGiftData", kDailyText);
-        sim = std::make_shared<ChannelSimulator>();
-        NativeActivity::setCurrent(sim);
-        U8SDKInterface::UseBackend(U8SDKInterface::Backend::Android);
+        useSimulator({});
         channel(ChannelType::XiaoMi);
         SDKManager::Instance();
         run(0.1f);
@@ -70,6 +72,12 @@ class CloudArchiveTest : public ServiceTestBed {
         ServiceTestBed::TearDown();
     }
 
+    // A run of the program over the simulator: the bridge takes the simulator as its activity.
+    void useSimulator(ChannelSimulator::Settings settings) {
+        sim = std::make_shared<ChannelSimulator>(std::move(settings));
+        NativeActivity::setCurrent(sim);
+        U8SDKInterface::UseBackend(U8SDKInterface::Backend::Android);
+    }
     DataHolder* launch() {
         holder_ = eng::GameObject::create("DataHolder");
         return holder_->addComponent<DataHolder>();
@@ -216,4 +224,33 @@ TEST_F(CloudArchiveTest, ARefusedOrMissingArchiveFromTheChannelLeavesTheFreshIns
     EXPECT_TRUE(log.contains("archive version 9")) << testing::PrintToString(log.lines());
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(launch()->gameData.coin, 100);
+}
+
+TEST_F(CloudArchiveTest, TheSimulatorKeepsItsArchiveFileAcrossRunsSoAReinstallIsRestored) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qc-cloud-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    ChannelSimulator::Settings settings;
+    settings.archiveFile = dir / "channel-archive.json";
+    useSimulator(settings);
+    run(0.1f);
+    play();
+    CloudArchive::Instance().onApplicationQuit();
+    run(0.1f);
+    ASSERT_TRUE(std::filesystem::exists(settings.archiveFile));
+
+    // The next run: a new simulator over the same file, and a store without progress.
+    PlayerPrefs::deleteAll();
+    useSimulator(settings);
+    run(0.1f);
+    EXPECT_EQ(restore()->outcome, CloudArchive::Outcome::Restored);
+    EXPECT_EQ(launch()->gameData.coin, 777);
+
+    // A damaged archive file is a cloud with nothing in it, said once.
+    { std::ofstream(settings.archiveFile, std::ios::trunc) << "{\"1\":"; }
+    LogCapture log;
+    sim = std::make_shared<ChannelSimulator>(settings);
+    EXPECT_TRUE(log.contains("is unreadable"));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
