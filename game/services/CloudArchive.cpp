@@ -1,6 +1,7 @@
 #include "game/services/CloudArchive.h"
 
 #include <array>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -240,8 +241,15 @@ void CloudArchive::finishRestore(const std::string& archive, const ResultCallbac
         case Outcome::Restored:
             QC_LOG_INFO("Cloud archive: {}", result.message);
             ToastMgr::Show(std::string(kRestoredToast));
-            // A game scene already built from the shipped records is built again from the restored ones.
-            if (DataHolder::Instance()) eng::SceneManager::loadScene(std::string(FirstIn::kGameScene));
+            // A game scene already built from the shipped records is built again from the restored ones;
+            // its records take them at once, so no save before the reload can write the old ones back.
+            if (DataHolder* holder = DataHolder::Instance()) {
+                for (E_SavedRecord* record : std::initializer_list<E_SavedRecord*>{
+                         &holder->gameData, &holder->heroData, &holder->archeryData, &holder->achievementData,
+                         &holder->dailyGiftData})
+                    record->readAndInsert();
+                eng::SceneManager::loadScene(std::string(FirstIn::kGameScene));
+            }
             break;
         case Outcome::Empty:
         case Outcome::NotFresh:

@@ -254,3 +254,18 @@ TEST_F(CloudArchiveTest, TheSimulatorKeepsItsArchiveFileAcrossRunsSoAReinstallIs
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
+
+TEST_F(CloudArchiveTest, AnAnswerAfterTheGameSceneWasBuiltRestoresItsLiveRecords) {
+    play();
+    CloudArchive::Instance().Backup();
+    run(0.1f);
+    PlayerPrefs::deleteAll();
+    DataHolder* holder = launch();  // the game scene came up before the cloud answered
+    ASSERT_EQ(holder->gameData.coin, 100);
+
+    EXPECT_EQ(restore()->outcome, CloudArchive::Outcome::Restored);
+    EXPECT_EQ(holder->gameData.coin, 777);
+    EXPECT_TRUE(holder->heroData.heroPoints[1].isUnlock);
+    holder->gameData.writePre();  // a save before the scene is rebuilt keeps the restored progress
+    EXPECT_NE(PlayerPrefs::getString("GameData").find("\"coin\":777"), std::string::npos);
+}
