@@ -1,5 +1,6 @@
 // Kill -9 torture of the saved records. The driver starts this same program as a helper that saves every
-// record in a loop against a store in a temporary folder, kills it at a random moment (seeded), and then
+// record in a loop against a store in a temporary folder, kills it at a random moment (seeded; mostly
+// a random time after its first acknowledged save, sometimes a random time after its start), and then
 // checks the store as the next launch finds it: SQLite's integrity check is ok, no store was moved
 // aside, every record loads from its own text (no fallback), and no save the helper had acknowledged
 // is lost.
@@ -241,6 +242,9 @@ int main(int argc, char** argv) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return fail("pipe", kill, std::strerror(errno));
         const unsigned delayUs = random() % (static_cast<unsigned>(options.maxDelayMs) * 1000u + 1u);
+        // Three kills in four count from the helper's first acknowledged save, so they land amid saves
+        // however long its start-up takes (sanitizer builds); the rest count from its start.
+        const bool fromFirstSave = random() % 4 != 0;
         const pid_t child = fork();
         if (child < 0) return fail("fork", kill, std::strerror(errno));
         if (child == 0) {
@@ -251,6 +255,11 @@ int main(int argc, char** argv) {
             _exit(6);
         }
         close(fds[1]);
+        int acks = 0;
+        if (int seq = 0; fromFirstSave && read(fds[0], &seq, sizeof seq) == sizeof seq) {
+            lastAcked = seq;
+            ++acks;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -261,7 +270,6 @@ int main(int argc, char** argv) {
             fail("helper", kill, "stopped by itself with status " + std::to_string(WEXITSTATUS(status)));
             break;
         }
-        int acks = 0;
         for (int seq = 0; read(fds[0], &seq, sizeof seq) == sizeof seq; ++acks) lastAcked = seq;
         tally.acknowledged += acks;
         const bool acked = acks > 0;
@@ -274,15 +282,19 @@ int main(int argc, char** argv) {
         Records records;
         bool loadedAll = PlayerPrefs::isPersistent();
         for (E_SavedRecord* record : records.all()) loadedAll = record->readAndInsert() && loadedAll;
+        const std::vector<std::string> logged = sink->take();
         const std::vector<int> stamps = records.stamps();
         const int counter = GameTool::GetTotalVideoCount();
+        // The first save of all has nothing before it to back up.
         Records backups;
-        for (size_t i = 0; i < records.all().size(); ++i)
-            backups.all()[i]->overwriteFromText(PlayerPrefs::getString(records.all()[i]->backupKey()),
-                                                nullptr);
+        bool backupsLoaded = true;
+        for (size_t i = 0; i < records.all().size(); ++i) {
+            const std::string text = PlayerPrefs::getString(records.all()[i]->backupKey());
+            backupsLoaded =
+                !text.empty() && backups.all()[i]->overwriteFromText(text, nullptr) && backupsLoaded;
+        }
         const std::vector<int> backupStamps = backups.stamps();
         PlayerPrefs::close();
-        const std::vector<std::string> logged = sink->take();
 
         const std::string verdict = integrityVerdict(store);
         if (verdict != "ok") {
@@ -298,7 +310,7 @@ int main(int argc, char** argv) {
         }
         bool same = true;
         for (size_t i = 0; i < stamps.size(); ++i)
-            same = same && stamps[i] == seq && (seq == 0 || backupStamps[i] == seq - 1);
+            same = same && stamps[i] == seq && (seq == 0 || (backupsLoaded && backupStamps[i] == seq - 1));
         // Every acknowledged cycle bumped the counter; the cycle in flight may have too.
         if (!same || counter < counterBefore + acks || counter > counterBefore + acks + 1) {
             ++tally.inconsistent;
