@@ -11,11 +11,13 @@
 #include "content/ContentValidator.h"
 #include "game/data/AchievementData.h"
 #include "game/data/ArcheryData.h"
+#include "game/data/DailyGiftData.h"
 #include "game/data/EnemyRoster.h"
 #include "game/data/GameData.h"
 #include "game/data/HeroData.h"
 #include "game/data/MissionData.h"
 #include "game/data/MyInitData.h"
+#include "game/framework/Localization.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace qc::fuzz {
@@ -101,20 +103,72 @@ std::filesystem::path contentBaseDir() {
     return QC_FUZZ_CONTENT_BASE_DIR;
 }
 
+namespace {
+
+// The input's file written into the scratch folder for the length of one call.
+class ReplacedFile {
+  public:
+    ReplacedFile(std::span<const std::uint8_t> input, bool& written) {
+        static const DataFolder folder;
+        folder_ = &folder;
+        index_ = input[0] % contentDataFiles().size();
+        const std::string_view text(reinterpret_cast<const char*>(input.data()) + 1, input.size() - 1);
+        written = writeFile(folder.file(index_), text);
+    }
+    ~ReplacedFile() { folder_->restore(index_); }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    const std::filesystem::path& dir() const { return folder_->dir(); }
+
+  private:
+    const DataFolder* folder_ = nullptr;
+    size_t index_ = 0;
+};
+
+}  // namespace
+
 bool contentData(std::span<const std::uint8_t> input) {
     if (input.empty()) return true;
-    static const DataFolder folder;
-    const size_t index = input[0] % contentDataFiles().size();
-    const std::string_view text(reinterpret_cast<const char*>(input.data()) + 1, input.size() - 1);
-    if (!writeFile(folder.file(index), text)) return false;
+    bool written = false;
+    const ReplacedFile file(input, written);
+    if (!written) return false;
+    // Every file is registered unless it cannot be read; the game's loaders then take what is there.
+    if (registerContentData(file.dir()) != static_cast<int>(contentDataFiles().size())) return false;
+    MyInitData init;
+    init.loadFromResources();
+    HeroData heroes;
+    GameData game;
+    ArcheryData bows;
+    AchievementData achievements;
+    DailyGiftData calendar;
+    (void)heroes.overwriteFromText(init.HeroData, nullptr);
+    (void)game.overwriteFromText(init.GameData, nullptr);
+    (void)bows.overwriteFromText(init.ArcheryData, nullptr);
+    (void)bows.GetArcheryD(game.ArcheryId);
+    (void)achievements.overwriteFromText(init.AchievementData, nullptr);
+    (void)calendar.overwriteFromText(init.DailyGiftData, nullptr);
+    MissionData missions;
+    EnemyRoster enemies;
+    (void)missions.loadFromResources();
+    (void)enemies.loadFromResources();
+    Localization::Init();
+    (void)Localization::GetString("common_ok");
+    Localization::Unload();
+    return true;
+}
 
-    const ContentValidation validation = validateContent(folder.dir());
-    bool ok = !validation.summary.empty() && !validation.report().empty();
-    // Loaded as the game loads it, whatever the validator said.
-    registerContentData(folder.dir());
-    if (validation.ok()) ok = ok && gameCanRely(validation);
-    folder.restore(index);
-    return ok;
+bool contentValidator(std::span<const std::uint8_t> input) {
+    if (input.empty()) return true;
+    bool written = false;
+    const ReplacedFile file(input, written);
+    if (!written) return false;
+    const ContentValidation validation = validateContent(file.dir());
+    if (validation.summary.empty() || validation.report().empty()) return false;
+    if (!validation.ok()) return true;
+    // A folder the validator passes holds nothing the game's unchecked reads could trip over.
+    registerContentData(file.dir());
+    return gameCanRely(validation);
 }
 
 }  // namespace qc::fuzz

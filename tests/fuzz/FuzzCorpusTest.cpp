@@ -6,11 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "content/ContentValidator.h"
 #include "tests/fuzz/FuzzEntries.h"
+
+namespace qc::fuzz {
+// Test names and failures show the target by its name.
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+}  // namespace qc::fuzz
 
 namespace {
 

@@ -30,16 +30,18 @@ bool localization(std::span<const std::uint8_t> input);
 bool bridgeAndroid(std::span<const std::uint8_t> input);
 // The first byte picks the method of "OSEvent", the rest is its argument.
 bool bridgeIos(std::span<const std::uint8_t> input);
-// The first byte picks one data file, the rest replaces it among those of contentBaseDir(); the
-// folder is then validated and loaded as the game loads it.
+// The first byte picks one data file, the rest replaces it among those of contentBaseDir().
+// contentData registers the folder and loads it as the game does; contentValidator validates it and,
+// when it passes, checks that the game's unchecked reads of the data hold.
 bool contentData(std::span<const std::uint8_t> input);
+bool contentValidator(std::span<const std::uint8_t> input);
 // A small data folder that passes validation, so most inputs reach the checks past the first failure;
 // a tenth the size of the shipped data, which keeps the target fast.
 std::filesystem::path contentBaseDir();
 
 inline constexpr Target kTargets[] = {
     {"saved_records", savedRecords}, {"localization", localization}, {"bridge_android", bridgeAndroid},
-    {"bridge_ios", bridgeIos},       {"content_data", contentData},
+    {"bridge_ios", bridgeIos},       {"content_data", contentData},  {"content_validator", contentValidator},
 };
 
 // Log lines off: bad input is expected to log, and printing would dwarf the work under test.
