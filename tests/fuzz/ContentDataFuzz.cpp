@@ -48,7 +48,7 @@ class DataFolder {
         for (const ContentDataFile& entry : contentDataFiles()) {
             std::string text;
             if (readDataFile(contentBaseDir() / entry.file, text)) writeFile(dir_ / entry.file, text);
-            shipped_.push_back(std::move(text));
+            base_.push_back(std::move(text));
         }
     }
     ~DataFolder() {
@@ -59,12 +59,12 @@ class DataFolder {
     DataFolder& operator=(const DataFolder&) = delete;
 
     const std::filesystem::path& dir() const { return dir_; }
-    const std::filesystem::path file(size_t index) const { return dir_ / contentDataFiles()[index].file; }
-    void restore(size_t index) const { writeFile(file(index), shipped_[index]); }
+    std::filesystem::path file(size_t index) const { return dir_ / contentDataFiles()[index].file; }
+    void restore(size_t index) const { writeFile(file(index), base_[index]); }
 
   private:
     std::filesystem::path dir_;
-    std::vector<std::string> shipped_;
+    std::vector<std::string> base_;
 };
 
 // What the game reads without checking, once the validator has passed the folder.
