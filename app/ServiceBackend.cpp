@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/services/ChannelSimulator.h"
 #include "game/services/NativeActivity.h"
@@ -20,6 +21,9 @@ void chooseServiceBackend(const Options& opt) {
         s.videoOutcome = opt.simVideo;
         s.videoSeconds = opt.simVideoSeconds;
         s.loginSucceeds = opt.simLogin;
+        // Beside the store, so deleting the store alone is a reinstall that finds its cloud archive.
+        if (!eng::Application::persistentDataPath().empty())
+            s.archiveFile = eng::Application::persistentDataPath() / "channel-archive.json";
         NativeActivity::setCurrent(std::make_shared<ChannelSimulator>(std::move(s)));
         U8SDKInterface::UseBackend(Backend::Android);
     } else if (opt.backend == "noad") {

@@ -60,6 +60,11 @@ void writeFloat(std::string& out, float value) {
         out += "null";
         return;
     }
+    // "-0" reads back as the integer 0; the fraction keeps the sign.
+    if (value == 0.f && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
     char buffer[kNumberBuffer];
     const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
     // Readers parse numbers as doubles and narrow them. For one float (7.0385307e-26) the shortest text
@@ -77,6 +82,10 @@ void writeDouble(std::string& out, double value) {
     if (!std::isfinite(value)) {
         QC_LOG_WARN("JSON record: a double is not finite and was written as null");
         out += "null";
+        return;
+    }
+    if (value == 0.0 && std::signbit(value)) {
+        out += "-0.0";
         return;
     }
     char buffer[kNumberBuffer];

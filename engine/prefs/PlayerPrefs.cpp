@@ -66,8 +66,11 @@ struct Failure {
     explicit operator bool() const { return code != SQLITE_OK; }
 };
 
+using KeySet = std::set<std::string, std::less<>>;
+
 struct Store {
     ValueMap values;
+    KeySet setAside;                           // keys whose stored value failed its checksum at the last open
     std::set<std::string, std::less<>> dirty;  // keys whose row must be written or deleted
     bool clearPending = false;                 // deleteAll() since the last save
     bool opened = false;
@@ -219,6 +222,7 @@ void appendKeyForLog(std::string& list, int count, sqlite3_stmt* row) {
 struct Damage {
     int rows = 0;      // rows whose checksum failed
     std::string keys;  // their keys, for the log
+    KeySet keySet;     // their keys as stored, for the callers that fall back to a copy
 };
 
 // Rows whose checksum fails are left out of `values` and counted in `damage`; stores from before the
@@ -235,6 +239,8 @@ Failure loadValues(sqlite3* db, bool checksummed, ValueMap& values, Damage& dama
         sqlite3_stmt* row = select.get();
         if (sqlite3_column_int(row, 3) == 0) {
             appendKeyForLog(damage.keys, damage.rows++, row);
+            if (const auto* key = static_cast<const char*>(sqlite3_column_blob(row, 0)))
+                damage.keySet.emplace(key, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
             continue;
         }
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
@@ -350,7 +356,8 @@ Failure prepareForWriting(sqlite3* db, int columns, bool checksummed, const Dama
 
 // Opens the store and loads its intact values. `loaded` tells whether every row was read before a
 // failure, so the caller can still use the values of a store it cannot write.
-Failure connect(const std::filesystem::path& file, Connection& connection, ValueMap& values, bool& loaded) {
+Failure connect(const std::filesystem::path& file, Connection& connection, ValueMap& values, bool& loaded,
+                KeySet* setAside = nullptr) {
     loaded = false;
     const HeaderFault header = checkHeader(file);
     if (!header.what.empty() && !header.stillReadable) return {SQLITE_CORRUPT, header.what};
@@ -383,6 +390,7 @@ Failure connect(const std::filesystem::path& file, Connection& connection, Value
         if (Failure failed = loadValues(db, checksummed, values, damage)) return failed;
     }
     loaded = true;
+    if (setAside) *setAside = damage.keySet;
     const Failure written = header.stillReadable
                                 ? Failure{SQLITE_CORRUPT, header.what}
                                 : prepareForWriting(db, columns, checksummed, damage, !indexFault.empty());
@@ -512,7 +520,7 @@ void PlayerPrefs::open(const std::filesystem::path& file) {
 
     Connection connection;
     bool loaded = false;
-    Failure failed = connect(file, connection, s.values, loaded);
+    Failure failed = connect(file, connection, s.values, loaded, &s.setAside);
     if (failed && isCorrupt(failed.code)) {
         connection = Connection{};
         // Values survive only when every row was read and passed its checksum before the damage showed.
@@ -567,6 +575,7 @@ void PlayerPrefs::close() {
     }
     s.connection.reset();
     s.values.clear();
+    s.setAside.clear();
     s.dirty.clear();
     s.clearPending = false;
     s.opened = false;
@@ -606,6 +615,10 @@ void PlayerPrefs::setFloat(std::string_view key, float value) {
 
 void PlayerPrefs::setString(std::string_view key, std::string_view value) {
     writeValue<std::string>(key, value);
+}
+
+bool PlayerPrefs::wasSetAside(std::string_view key) {
+    return store().setAside.contains(key);
 }
 
 bool PlayerPrefs::hasKey(std::string_view key) {

@@ -36,6 +36,9 @@ class PlayerPrefs {
     static void setFloat(std::string_view key, float value);
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
+    // True when the value stored under `key` failed its checksum at the last open and was set aside, so
+    // it reads as missing although it was saved: a caller with a copy elsewhere can fall back to it.
+    static bool wasSetAside(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();
 

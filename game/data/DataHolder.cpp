@@ -47,6 +47,17 @@ void DataHolder::takeShippedContents() {
 
 void DataHolder::InitGameData() {
     if (eng::PlayerPrefs::getInt(kInitKey, 0) != 0) return;
+    if (eng::PlayerPrefs::wasSetAside(kInitKey)) {
+        // The mark was stored, so this installation is seeded: seeding again would write the shipped
+        // texts over every record of the player.
+        QC_LOG_WARN(
+            "First-launch mark '{}' failed the store's checksum; the store was seeded before, keeping its "
+            "records",
+            kInitKey);
+        eng::PlayerPrefs::setInt(kInitKey, kInitDone);
+        eng::PlayerPrefs::save();
+        return;
+    }
     ResetGameData();
     eng::PlayerPrefs::setInt(kInitKey, kInitDone);
     eng::PlayerPrefs::save();

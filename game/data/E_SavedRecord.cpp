@@ -1,30 +1,73 @@
 #include "game/data/E_SavedRecord.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+// What every record's load accepts: a JSON object. Only for a stored text this record did not write.
+bool isRecordText(const std::string& text) {
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    return document.is_object();
+}
+
+}  // namespace
 
 void E_SavedRecord::init() {
     if (!readAndInsert()) writePre();
 }
 
 void E_SavedRecord::writePre() {
-    eng::PlayerPrefs::setString(namePre, toText());
+    std::string text = toText();
+    const std::string previous = eng::PlayerPrefs::getString(namePre);
+    // An unchanged save keeps the older backup, so the backup is always one real change behind.
+    if (!previous.empty() && previous != text && (previous == lastGoodText_ || isRecordText(previous)))
+        eng::PlayerPrefs::setString(backupKey(), previous);
+    eng::PlayerPrefs::setString(namePre, text);
+    lastGoodText_ = std::move(text);
 }
 
 bool E_SavedRecord::readAndInsert() {
     const std::string text = eng::PlayerPrefs::getString(namePre);
-    if (text.empty()) return false;
-    return insertStoredText(text);
+    if (!text.empty()) return insertStoredText(text);
+    // The store reads a value whose checksum failed as missing; the record was saved, so it is damage.
+    if (eng::PlayerPrefs::wasSetAside(namePre)) return restoreFromBackup("failed the store's checksum");
+    // Only a save writes the backup, so a record that has one was saved: its text went missing (set aside
+    // at an earlier open whose session ended before the record loaded). An empty text is a record that
+    // is not saved yet.
+    if (!eng::PlayerPrefs::hasKey(namePre) && eng::PlayerPrefs::hasKey(backupKey()))
+        return restoreFromBackup("is missing although it was saved");
+    return false;
 }
 
 bool E_SavedRecord::insertStoredText(const std::string& text) {
     std::string error;
-    if (overwriteFromText(text, &error)) return true;
+    if (overwriteFromText(text, &error)) {
+        lastGoodText_ = text;
+        return true;
+    }
     // The text may be the only copy of the player's progress: keep it where the next save cannot reach.
-    const std::string backupKey = namePre + std::string(kUnreadableSuffix);
-    eng::PlayerPrefs::setString(backupKey, text);
+    const std::string unreadableKey = namePre + std::string(kUnreadableSuffix);
+    eng::PlayerPrefs::setString(unreadableKey, text);
     eng::PlayerPrefs::save();
-    QC_LOG_ERROR("Saved record '{}' is unreadable ({}); kept under '{}', going on with the current contents",
-                 namePre, error, backupKey);
+    return restoreFromBackup("is unreadable (" + error + "), kept under '" + unreadableKey + "'");
+}
+
+bool E_SavedRecord::restoreFromBackup(const std::string& damage) {
+    const std::string key = backupKey();
+    const std::string backup = eng::PlayerPrefs::getString(key);
+    std::string error =
+        backup.empty() ? (eng::PlayerPrefs::wasSetAside(key) ? "damaged too" : "none kept") : std::string();
+    if (!backup.empty() && overwriteFromText(backup, &error)) {
+        eng::PlayerPrefs::setString(namePre, backup);
+        eng::PlayerPrefs::save();
+        lastGoodText_ = backup;
+        QC_LOG_WARN("Saved record '{}' {}; loaded its previous save from '{}'", namePre, damage, key);
+        return true;
+    }
+    QC_LOG_ERROR("Saved record '{}' {} and its backup is unusable ({}); going on with the current contents",
+                 namePre, damage, error);
     return false;
 }

@@ -1,7 +1,9 @@
 #include "game/services/ChannelSimulator.h"
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -25,6 +27,7 @@ constexpr float kAdStep = 0.1f;  // real seconds between an ad's show and its li
 
 ChannelSimulator::ChannelSimulator(Settings settings) : settings_(std::move(settings)) {
     eng::Application::setInternetReachability(settings_.network);
+    loadArchives();
     answer(static_cast<int32_t>(From::InitSDKSuccessful), "");
 }
 
@@ -99,6 +102,41 @@ void ChannelSimulator::pay(const std::string& msg) {
         result["orderId"] = order;
     }
     answer(static_cast<int32_t>(From::PayResult), dump(result));
+}
+
+void ChannelSimulator::loadArchives() {
+    if (settings_.archiveFile.empty()) return;
+    std::ifstream in(settings_.archiveFile, std::ios::binary);
+    if (!in) return;  // nothing archived yet
+    const auto stored = nlohmann::json::parse(in, nullptr, false);
+    if (!stored.is_object()) {
+        QC_LOG_WARN("Channel simulator: archive file {} is unreadable; starting with no archives",
+                    settings_.archiveFile.string());
+        return;
+    }
+    for (const auto& [version, data] : stored.items())
+        if (data.is_string()) archives_[version] = data.get<std::string>();
+}
+
+void ChannelSimulator::storeArchives() const {
+    if (settings_.archiveFile.empty()) return;
+    nlohmann::ordered_json stored = nlohmann::ordered_json::object();
+    for (const auto& [version, data] : archives_) stored[version] = data;
+    // Written beside and renamed over, so a kill never leaves half a file.
+    const std::filesystem::path temp = settings_.archiveFile.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << dump(stored);
+        if (!out.flush()) {
+            QC_LOG_ERROR("Channel simulator: cannot write archive file {}", temp.string());
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, settings_.archiveFile, error);
+    if (error)
+        QC_LOG_ERROR("Channel simulator: cannot replace archive file {} ({})", settings_.archiveFile.string(),
+                     error.message());
 }
 
 void ChannelSimulator::archiveAnswer(const std::string& data) {
@@ -185,6 +223,7 @@ bool ChannelSimulator::ReciveMessageFromGame(int32_t code, const std::string& ms
             std::string version = msg.substr(0, cut);
             std::string data = cut == std::string::npos ? std::string() : msg.substr(cut + 1);
             archives_[version] = data;
+            storeArchives();
             archiveAnswer(data);
             break;
         }
@@ -195,6 +234,7 @@ bool ChannelSimulator::ReciveMessageFromGame(int32_t code, const std::string& ms
         }
         case Code::ClearGameArchive:
             archives_.erase(msg);
+            storeArchives();
             archiveAnswer("");
             break;
         case Code::getBlockedWords: {

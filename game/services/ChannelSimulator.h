@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ class ChannelSimulator final : public NativeActivity {
         float videoSeconds = 1.0f;       // real seconds a video or an interstitial stays up
         bool loginSucceeds = true;
         std::vector<std::string> blockedWords{"外挂", "cheat"};
+        // Where the cloud archive is kept between runs, as the channel's servers would keep it; empty
+        // keeps it for the run only.
+        std::filesystem::path archiveFile;
     };
 
     // Applies the network setting and reports the SDK as initialised.
@@ -51,6 +55,8 @@ class ChannelSimulator final : public NativeActivity {
     void playVideo(int32_t adType);
     void pay(const std::string& msg);
     void archiveAnswer(const std::string& data);
+    void loadArchives();
+    void storeArchives() const;
 
     Settings settings_;
     std::deque<std::pair<int32_t, std::string>> received_;

@@ -7,6 +7,7 @@
 #include "game/data/GameTool.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Localization.h"
+#include "game/services/CloudArchive.h"
 #include "game/services/SDKManager.h"
 #include "game/services/U8SDKCallback.h"
 #include "game/services/U8SDKInterface.h"
@@ -30,6 +31,7 @@ void FirstIn::awake() {
         sdk.Login();
         U8SDKCallback::IsShowLogin = true;
         sdk.ShowSplash();
+        CloudArchive::Instance().RestoreFreshInstall();
         eng::GameObject::dontDestroyOnLoad(&gameObject());
     }
 

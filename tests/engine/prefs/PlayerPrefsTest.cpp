@@ -507,3 +507,24 @@ TEST_F(PlayerPrefsTest, SaveWaitsOutAStoreBusyForAMoment) {
 }
 
 }  // namespace
+
+TEST_F(PlayerPrefsTest, AValueSetAsideAtOpenIsNamedUntilTheStoreCloses) {
+    writeSampleStore();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "UPDATE prefs SET value = 'rr' WHERE key = 'record'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    PlayerPrefs::open(file_);
+    EXPECT_FALSE(PlayerPrefs::hasKey("record"));
+    EXPECT_TRUE(PlayerPrefs::wasSetAside("record"));
+    EXPECT_FALSE(PlayerPrefs::wasSetAside("coins"));
+    EXPECT_FALSE(PlayerPrefs::wasSetAside("never stored"));
+    PlayerPrefs::close();
+    EXPECT_FALSE(PlayerPrefs::wasSetAside("record"));
+    // Set aside once: the next open finds the value gone, not damaged.
+    PlayerPrefs::open(file_);
+    EXPECT_FALSE(PlayerPrefs::wasSetAside("record"));
+}
