@@ -1,0 +1,34 @@
+#pragma once
+// Base of the obstacles that stand between the fighters for one round (the plank, the rope and the
+// saw). Each sits on a child of its root object; the match moves and shows the root, and removes the
+// obstacle at the start of the next round through onDisbleObj.
+#include "engine/core/Ref.h"
+#include "game/data/E_Behaviour.h"
+
+namespace eng {
+class Collider2D;
+class GameObject;
+class SpriteRenderer;
+}  // namespace eng
+
+class ObstaclesBase : public E_Behaviour {
+  public:
+    // How long the break-up effect shows before the root object is hidden.
+    static constexpr float kRemoveTime = 1.f;
+
+    // Removes the obstacle with its break-up effect; nothing in the base.
+    virtual void onDisbleObj() {}
+
+  protected:
+    // The look of a freshly shown obstacle: no break-up effect, picture shown, trigger on.
+    static void showLook(const eng::Ref<eng::GameObject>& impack, const eng::Ref<eng::SpriteRenderer>& spr,
+                         const eng::Ref<eng::Collider2D>& pcollider);
+    // Shows the break-up effect, hides the picture and the trigger, and hides the root object
+    // kRemoveTime later. Arrows still pinned in the obstacle then go back to the pool.
+    void breakUp(const eng::Ref<eng::GameObject>& impack, const eng::Ref<eng::SpriteRenderer>& spr,
+                 const eng::Ref<eng::Collider2D>& pcollider);
+    // Pins a flying arrow that entered the trigger (false for anything else).
+    bool pinArrow(eng::Collider2D& other);
+    // The object the match moves and shows: the parent of this component's object.
+    eng::GameObject* rootObject();
+};
