@@ -93,6 +93,11 @@ class UIController : public E_Behaviour, public IClientEventListener {
     void btn_openShop();
     void btn_openShopCoin();
     void btn_closeShop();
+    // Camera size and scene brightness tweens of the shop and start framings.
+    void setotherCamrera(float _from, float _to, float _time);
+    void tweenCamOnUpdateCallBack(float newValue);
+    void tweenColor(float _from, float _to, float _time);
+    void tweenColorOnUpdateCallBack(float newValue);
 
     // Meta screens. A builder registered under a name replaces the earlier one; the registry outlives
     // scene reloads, the built screens do not.
@@ -104,6 +109,8 @@ class UIController : public E_Behaviour, public IClientEventListener {
     // Where screens are built (the canvas); the scene sets it.
     eng::Ref<eng::Transform> screenParent;
     eng::Ref<eng::GameObject> placeholderPopup;
+    // The shop's coin tab: the shop sets it when it is built (it knows its own tabs).
+    std::function<void(int tab)> openShopTab;
 
   private:
     void OnCountTimeContinueGame();
@@ -113,4 +120,5 @@ class UIController : public E_Behaviour, public IClientEventListener {
     std::map<std::string, eng::Ref<eng::GameObject>, std::less<>> builtScreens_;
     eng::CoroutineHandle continueTimer_;
     eng::Tween countTween_;
+    eng::Tween camSizeTween_, colorTween_;
 };
