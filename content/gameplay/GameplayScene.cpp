@@ -165,7 +165,7 @@ void buildScreen(GameManager& gm) {
     frame->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_frame")));
     frame->setRaycastTarget(false);
     bar->gameObject().setActive(false);
-    gm.ui_Controller.fillHpBoss = fill;
+    (void)fill;  // wired to the HUD controller with the rest of the HUD
 }
 
 }  // namespace
