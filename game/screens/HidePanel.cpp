@@ -1,0 +1,7 @@
+#include "game/screens/HidePanel.h"
+
+#include "engine/core/GameObject.h"
+
+void HidePanel::DeActive() {
+    gameObject().setActive(false);
+}
