@@ -8,6 +8,7 @@
 #include "content/fighters/FighterFigure.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/gameplay/GameplayTemplates.h"
+#include "content/obstacles/ObstacleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -55,7 +56,7 @@ ObjectPooling* buildPools() {
     pool->effHeadshotTemplate = std::string(kHeadshotEffectTemplate);
     pool->effHealth = std::string(kHitEffectTemplate);
     pool->effNumTemplate = std::string(kNumberTemplate);
-    pool->coinTemplate = std::string(kCoinTemplate);
+    pool->coinTemplate = std::string(kCoinItemTemplate);
     for (int id = 0; id < kArrowSprites; ++id)
         pool->arrow_sprs.push_back(Resources::loadSprite(arrowSpritePath(id)));
     return pool;
@@ -193,11 +194,14 @@ void buildGameplayScene() {
                        Color::hex(0xFF7EB6), Color::hex(0xC3A6FF), Color::hex(0xFFE066)};
     buildAimMarker(*gm);
     buildScreen(*gm);
+    buildObstacles(*gm);
+    buildGiftItem(*gm);
 }
 
 void registerGameplayScene() {
     registerDuelArt();
     registerGameplayTemplates();
+    registerObstacleContent();
     registerFighterTemplates();
     SceneManager::registerScene(std::string(kGamePlayScene), buildGameplayScene);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/data/DataHolder.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/NumberSpr.h"
 #include "game/fighters/ObjBase.h"
@@ -206,10 +207,13 @@ void Enemy::die() {
     ObjectPooling* pool = ObjectPooling::ins.get();
     coinsThrown += n;
     for (int i = 0; i < n && pool; ++i) {
-        eng::GameObject* coin = pool->getCoin();
-        if (!coin) break;  // the pool has said why once; the coins still count
+        Coin* coin = pool->getCoin();
+        if (!coin) break;  // the pool has said why
         coin->transform().setPosition(transform().position());
-        coin->setActive(true);
+        coin->gameManager = gameManager;
+        if (gameManager && gameManager->hero) coin->objTarget = &gameManager->hero->gameObject();
+        coin->gameObject().setActive(true);
+        coin->onFire();
     }
 
     if (gameManager && gameManager->hero) {

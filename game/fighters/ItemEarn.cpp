@@ -35,6 +35,13 @@ int* giftStock(GameData& g, int id) {
 
 void ItemEarn::start() {
     ins = this;
+    // Buttons not wired in the scene are the match's own four, in gift order.
+    if (GameManager* match = gameManager.get()) {
+        const std::array<Ref<ToolControl>, kGiftCount> tools{match->tool_healing, match->tool_FireArrow,
+                                                             match->tool_Protect, match->tool_X3};
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (!targets[i]) targets[i] = tools[i];
+    }
 }
 
 void ItemEarn::onShow(int giftId, bool hadAnim) {

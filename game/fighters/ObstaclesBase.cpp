@@ -21,15 +21,41 @@ void ObstaclesBase::breakUp(const Ref<GameObject>& impack, const Ref<SpriteRende
     if (GameObject* e = impack.get()) e->setActive(true);
     if (SpriteRenderer* s = spr.get()) s->setEnabled(false);
     if (Collider2D* c = pcollider.get()) c->setEnabled(false);
-    delayFunction(kRemoveTime, [this] {
-        GameObject* root = rootObject();
-        // An arrow pinned less than its fade ago would lose its return with the hidden obstacle.
-        static thread_local std::vector<Arrow*> pinned;
-        pinned.clear();
-        root->getComponentsInChildren<Arrow>(pinned);
-        for (Arrow* a : pinned) a->destroyArrowNow();
-        root->setActive(false);
+    removing_ = true;
+    removalAt_ = rootObject()->transform().position();
+    removal_ = delayFunction(kRemoveTime, [this] {
+        removing_ = false;
+        returnPinnedArrows();
+        rootObject()->setActive(false);
     });
+}
+
+void ObstaclesBase::onEnable() {
+    resetLook();
+}
+
+void ObstaclesBase::onDisable() {
+    removing_ = false;
+}
+
+void ObstaclesBase::lateUpdate() {
+    if (!removing_) return;
+    // Moved while breaking up: the match has placed it for the round that follows, so it stays.
+    const Vec3 at = rootObject()->transform().position();
+    if (at.x == removalAt_.x && at.y == removalAt_.y) return;
+    stopCoroutine(removal_);
+    removing_ = false;
+    returnPinnedArrows();
+    resetLook();
+}
+
+void ObstaclesBase::returnPinnedArrows() {
+    // An arrow pinned less than its fade ago would lose its return with the hidden obstacle, or be
+    // carried to the obstacle's next place.
+    static thread_local std::vector<Arrow*> pinned;
+    pinned.clear();
+    rootObject()->getComponentsInChildren<Arrow>(pinned, true);
+    for (Arrow* a : pinned) a->destroyArrowNow();
 }
 
 bool ObstaclesBase::pinArrow(Collider2D& other) {

@@ -14,7 +14,7 @@ float RopeController::pushX(float arrowX, float ropeX) {
     return static_cast<float>(Random::rangeInclusiveShared(1000, 1999));
 }
 
-void RopeController::onEnable() {
+void RopeController::resetLook() {
     showLook(impack, spr, pcollider);
     // A rope pushed last time it was shown hangs straight and still.
     transform().setLocalRotationZ(0);

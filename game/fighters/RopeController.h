@@ -24,6 +24,8 @@ class RopeController : public ObstaclesBase {
     // (-2000..-1001 from the right or level with it, 1000..1999 from the left).
     static float pushX(float arrowX, float ropeX);
 
-    void onEnable() override;
     void onTriggerEnter2D(eng::Collider2D& other) override;
+
+  protected:
+    void resetLook() override;
 };

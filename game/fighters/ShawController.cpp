@@ -10,7 +10,7 @@
 
 using namespace eng;
 
-void ShawController::onEnable() {
+void ShawController::resetLook() {
     showLook(impack, spr, pcollider);
     if (Animator* a = animator.get()) a->setEnabled(true);
     if (SpriteRenderer* s = spr.get(); s && !sprite_shaws.empty())

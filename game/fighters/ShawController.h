@@ -25,5 +25,6 @@ class ShawController : public ObstaclesBase {
     // The saw's sound at the sound volume; called by an arrow that meets it.
     void playAudio();
 
-    void onEnable() override;
+  protected:
+    void resetLook() override;
 };

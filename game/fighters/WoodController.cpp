@@ -17,7 +17,7 @@ float WoodController::spinTorque(Vec2 arrow, Vec2 plank) {
     return static_cast<float>(Random::range(kTorqueMin, kTorqueMax));
 }
 
-void WoodController::onEnable() {
+void WoodController::resetLook() {
     showLook(impack, spr, pcollider);
     // A plank spun last time it was shown starts level and still.
     transform().setLocalRotationZ(0);

@@ -24,6 +24,8 @@ class WoodController : public ObstaclesBase {
     // below it, or at or right of and at or above it; negative otherwise.
     static float spinTorque(eng::Vec2 arrow, eng::Vec2 plank);
 
-    void onEnable() override;
     void onTriggerEnter2D(eng::Collider2D& other) override;
+
+  protected:
+    void resetLook() override;
 };
