@@ -43,6 +43,9 @@ std::string usage(const char* program) {
            "  --sim-video 1|0      simulator: a video is watched to the end (1) or closed early (0)\n"
            "  --sim-video-seconds S  simulator: real seconds a video plays (default 1)\n"
            "  --sim-login ok|fail  simulator: the login result (default ok)\n"
+           "  --autoplay           the bot plays the hero (with --headless: as fast as it can)\n"
+           "  --missions N         with --autoplay: play N missions, print a line for each, exit\n"
+           "  --skill S            with --autoplay: the bot's skill from 0 to 1 (default 1)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
            "  --help               show this text\n";
 }
@@ -76,6 +79,22 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.fullscreen = true;
         } else if (arg == "--validate-content") {
             out.validateContent = true;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--missions") {
+            if (!takeValue(v)) return false;
+            if (!parseNumber(v, out.missions) || out.missions < 1 || out.missions > 100000) {
+                error = "--missions needs a whole number from 1 to 100000, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--skill") {
+            if (!takeValue(v)) return false;
+            float s = 0;
+            if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 1) {
+                error = "--skill needs a number from 0 to 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.skill = s;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--frames") {

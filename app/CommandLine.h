@@ -27,6 +27,10 @@ struct Options {
     float simVideoSeconds = 1.0f;
     bool simLogin = true;
     bool validateContent = false;
+    // The bot plays `missions` missions from the current save at `skill` (0..1), then the program exits.
+    bool autoplay = false;
+    int missions = 1;
+    float skill = 1.f;
     bool help = false;
 };
 

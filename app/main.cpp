@@ -2,12 +2,17 @@
 // the loop until the window closes, a signal arrives or the frame budget is spent.
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 
+#include "app/AllocationCount.h"
+#include "app/AutoplaySession.h"
 #include "app/CommandLine.h"
 #include "app/DefaultScene.h"
 #include "app/PlatformEvents.h"
@@ -85,6 +90,58 @@ class FramePacer {
     Uint64 last_;
 };
 
+// The bot's missions: one line each, then a summary and the run's figures. Allocations and memory
+// are counted from the end of the first mission, when the pools are warm.
+int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<bool()>& frame) {
+    long frames = 0;
+    auto counted = [&] {
+        if (!frame()) return false;
+        ++frames;
+        return true;
+    };
+    app::AutoplaySession session(engine, opt.skill, opt.seed.value_or(1), counted);
+    if (!session.begin()) {
+        std::cerr << "quiverclash: the game scene could not be started for the bot\n";
+        return 1;
+    }
+    int wins = 0, played = 0;
+    long shots = 0, hits = 0, heads = 0, coins = 0;
+    double seconds = 0;
+    uint64_t allocs0 = 0;
+    long frames0 = 0;
+    double rssStart = app::residentMb();
+    auto wall0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < opt.missions && !gStopSignal; ++i) {
+        app::MissionResult r;
+        if (!session.playMission(r)) break;
+        ++played;
+        wins += r.won ? 1 : 0;
+        shots += r.shots, hits += r.hits, heads += r.headHits, coins += r.coins;
+        seconds += r.seconds;
+        std::printf("%s\n", r.line().c_str());
+        std::fflush(stdout);
+        if (i == 0) {
+            allocs0 = app::allocationCount();
+            frames0 = frames;
+            rssStart = app::residentMb();
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const uint64_t allocs = app::allocationCount() - allocs0;
+    const long laterFrames = frames - frames0;
+    const double rssEnd = app::residentMb();
+    std::printf("missions %d wins %d losses %d shots %ld hits %ld head_hits %ld coins %ld seconds %.1f\n",
+                played, wins, played - wins, shots, hits, heads, coins, seconds);
+    std::printf("frames %ld\n", frames);
+    std::printf("frames_per_s %.0f\n", wall > 0 ? static_cast<double>(frames) / wall : 0.0);
+    std::printf("allocs_per_frame %.3f (after the first mission, %s)\n",
+                laterFrames > 0 ? static_cast<double>(allocs) / static_cast<double>(laterFrames) : 0.0,
+                app::mallocCounted() ? "malloc and new" : "new only");
+    std::printf("rss_mb_start %.1f\nrss_mb_end %.1f\nrss_mb_growth %.1f\n", rssStart, rssEnd,
+                rssEnd - rssStart);
+    return played > 0 ? 0 : 1;
+}
+
 int run(const app::Options& opt) {
     // From here on a signal ends the run through the normal exit, which saves.
     installSignalHandlers();
@@ -146,7 +203,10 @@ int run(const app::Options& opt) {
             QC_LOG_ERROR("No offscreen surface; the screenshot cannot be taken");
     }
 
-    const std::string scene = opt.scene.empty() ? app::kDefaultScene : opt.scene;
+    // The bot goes straight to the match.
+    const std::string scene = !opt.scene.empty() ? opt.scene
+                              : opt.autoplay     ? std::string(content::kGamePlayScene)
+                                                 : app::kDefaultScene;
     if (!engine.hasScene(scene)) {
         std::cerr << "quiverclash: there is no scene named '" << scene << "'\n";
         eng::PlayerPrefs::close();
@@ -157,13 +217,16 @@ int run(const app::Options& opt) {
     std::optional<app::PlatformEvents> events;
     if (windowed) events.emplace();
     FramePacer pacer;
-    // Headless runs with a fixed step go as fast as they can; everything else keeps real time.
-    bool cap = !(opt.headless && opt.fixedDt);
+    // Headless runs with a fixed step go as fast as they can; everything else keeps real time. The
+    // bot's headless missions always step 1/60 s.
+    const bool botHeadless = opt.autoplay && !windowed;
+    bool cap = !(opt.headless && opt.fixedDt) && !botHeadless;
     float dt = opt.fixedDt.value_or(1.f / 60.f);
     long frame = 0;
-    while (!gStopSignal && !engine.quitRequested()) {
+    auto oneFrame = [&] {
+        if (gStopSignal || engine.quitRequested()) return false;
         if (events) {
-            if (!events->pump()) break;
+            if (!events->pump()) return false;
             bool paused = false;
             if (events->takePauseChange(paused)) {
                 engine.broadcastApplicationPause(paused);
@@ -172,13 +235,19 @@ int run(const app::Options& opt) {
         }
         engine.step(dt);
         ++frame;
-        if (opt.frames && frame >= *opt.frames) break;
         float measured = pacer.next(cap);
-        if (!opt.fixedDt) dt = measured;
+        if (!opt.fixedDt && !botHeadless) dt = measured;
+        return true;
+    };
+    int status = 0;
+    if (opt.autoplay) {
+        status = autoplay(opt, engine, oneFrame);
+    } else {
+        while (oneFrame())
+            if (opt.frames && frame >= *opt.frames) break;
     }
     if (gStopSignal) QC_LOG_INFO("Stopping on signal {}", static_cast<int>(gStopSignal));
 
-    int status = 0;
     if (!opt.screenshot.empty()) {
         // The state the last frame left, drawn once more and kept.
         renderer.requestScreenshot(opt.screenshot);

@@ -45,6 +45,18 @@ gameplay-screenshot)
     grep -q "Loading scene 'GamePlay'" "$out" || fail "the GamePlay scene was not loaded"
     grep -qi "error" "$out" && fail "the GamePlay run logged an error"
     ;;
+autoplay)
+    # The bot's short run: a line per mission, the summary and the figures, status 0.
+    "$program" --headless --autoplay --missions 2 --seed 5 --skill 1 --data-dir "$work/data" >"$out" 2>&1 \
+        || fail "the autoplay run exited with $?"
+    [ "$(grep -c '^mission [0-9]* \(win\|loss\) rounds [0-9]* shots [0-9]* hits [0-9]* head_hits [0-9]* coins -\?[0-9]* seconds [0-9.]*$' "$out")" -eq 2 ] \
+        || fail "not one line for each of the two missions"
+    grep -q '^missions 2 wins [0-9]* losses [0-9]*' "$out" || fail "no summary"
+    for figure in frames_per_s allocs_per_frame rss_mb_start rss_mb_end; do
+        grep -q "^$figure [0-9.]*" "$out" || fail "no $figure figure"
+    done
+    grep -qi "error" "$out" && fail "the autoplay run logged an error"
+    ;;
 unknown-scene)
     "$program" --headless --frames 1 --scene NoSuchScene --data-dir "$work/data" >"$out" 2>&1 \
         && fail "an unknown scene was accepted"
