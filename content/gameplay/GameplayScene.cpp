@@ -8,6 +8,7 @@
 #include "content/fighters/FighterFigure.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/gameplay/GameplayTemplates.h"
+#include "content/screens/HudScene.h"
 #include "content/obstacles/ObstacleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@
 #include "game/match/CameraMove.h"
 #include "game/match/FixPos.h"
 #include "game/match/GameManager.h"
+#include "game/screens/UIController.h"
 
 namespace content {
 
@@ -149,24 +151,8 @@ void buildScreen(GameManager& gm) {
         if (GameManager* m = match.get()) m->onClickUp();
     });
 
-    // The boss bar, shown in boss rounds only.
-    RectTransform* bar = uiElement("BossHp", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {700, 60});
-    auto* back = bar->gameObject().addComponent<Image>();
-    back->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_back")));
-    back->setRaycastTarget(false);
-    RectTransform* fillRect =
-        uiElement("fill", bar->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* fill = fillRect->gameObject().addComponent<Image>();
-    fill->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_fill")));
-    fill->setFillAmount(1);
-    fill->setRaycastTarget(false);
-    RectTransform* frameRect =
-        uiElement("frame", bar->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* frame = frameRect->gameObject().addComponent<Image>();
-    frame->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_frame")));
-    frame->setRaycastTarget(false);
-    bar->gameObject().setActive(false);
-    (void)fill;  // wired to the HUD controller with the rest of the HUD
+    // The HUD and every panel, above the aiming surface.
+    gm.ui_Controller = buildHud(gm, root);
 }
 
 }  // namespace

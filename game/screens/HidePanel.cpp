@@ -5,3 +5,9 @@
 void HidePanel::DeActive() {
     gameObject().setActive(false);
 }
+
+bool HidePanel::onAnimationEvent(const eng::AnimationEvent& event) {
+    if (event.function != "DeActive") return false;
+    DeActive();
+    return true;
+}

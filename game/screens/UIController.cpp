@@ -344,6 +344,10 @@ void UIController::tweenColorOnUpdateCallBack(float newValue) {
     if (eng::Camera* cam = _camera.get()) cam->setBackgroundColor(dimmed);
 }
 
+void UIController::setBuiltScreen(std::string_view name, eng::GameObject* screen) {
+    builtScreens_[std::string(name)] = screen;
+}
+
 eng::GameObject* UIController::openScreen(std::string_view name) {
     auto built = builtScreens_.find(name);
     eng::GameObject* screen = built != builtScreens_.end() ? built->second.get() : nullptr;

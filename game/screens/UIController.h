@@ -38,6 +38,7 @@ class UIController : public E_Behaviour, public IClientEventListener {
     static constexpr std::string_view kScreenAchievement = "AchievementPopup";
     static constexpr std::string_view kScreenShop = "ShopController";  // built inside shopGroup
     static constexpr std::string_view kScreenSetting = "Setting";
+    static constexpr std::string_view kScreenVideoReward = "VideoRewardPopup";
 
     static constexpr int kContinueSeconds = 10;
 
@@ -106,6 +107,8 @@ class UIController : public E_Behaviour, public IClientEventListener {
     // Shows the named screen, building it first if this scene has not yet; an unregistered name
     // shows the "coming soon" placeholder. Returns the screen's root.
     eng::GameObject* openScreen(std::string_view name);
+    // A screen this scene built itself, opened by name like the registered ones.
+    void setBuiltScreen(std::string_view name, eng::GameObject* screen);
     // Where screens are built (the canvas); the scene sets it.
     eng::Ref<eng::Transform> screenParent;
     eng::Ref<eng::GameObject> placeholderPopup;
