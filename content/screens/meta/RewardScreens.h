@@ -1,0 +1,27 @@
+#pragma once
+// The reward screens and widgets: the daily video ladder pop-up, the coin bundles and the video gift
+// of the shop's coin tab, and the level-end multiplier needle. registerRewardScreens() hands the HUD
+// the builders of the wheel, the calendar, the achievements and the ladder.
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+
+class CoinReward_2;
+class MyCoinItem;
+class MyCoinItem2;
+
+namespace content {
+
+inline constexpr std::string_view kScreenVideoReward = "VideoRewardPopup";
+
+void registerRewardScreens();
+
+eng::GameObject* buildVideoRewardScreen(eng::Transform& parent);
+// A 300 × 420 coin bundle card paying bundle `id` after `max` videos.
+MyCoinItem* buildCoinItem(eng::Transform& parent, eng::Vec2 position, int id, int max);
+// A 300 × 420 gift card paying `coins` once `max` videos were watched in all.
+MyCoinItem2* buildCoinItem2(eng::Transform& parent, eng::Vec2 position, int id, int max, int coins);
+// The ×2…×5 strip with its needle, 720 × 200.
+CoinReward_2* buildCoinReward2(eng::Transform& parent, eng::Vec2 position);
+
+}  // namespace content
