@@ -88,12 +88,12 @@ void buildCoinTab(Transform& tab, GameObject& root) {
     for (const Pack& pack : packs) {
         RectTransform* cell = ui::centred("pack", grid->transform(), {0, 0}, {280, 320});
         image(*cell, "cell");
-        for (int i = 0; i < pack.coins; ++i)
-            image(*ui::centred(
-                      "coin", cell->transform(),
-                      {-60.f + 24.f * static_cast<float>(i % 6), 80.f + 10.f * static_cast<float>(i % 2)},
-                      {90, 90}),
+        for (int i = 0; i < pack.coins; ++i) {
+            const float x = (static_cast<float>(i) - static_cast<float>(pack.coins - 1) / 2.f) * 26.f;
+            image(*ui::centred("coin", cell->transform(), {x, 80.f + 10.f * static_cast<float>(i % 2)},
+                               {90, 90}),
                   "coin");
+        }
         auto buy = pack.buy;
         Button* b = button("buy", cell->transform(), "btn_green_small", {0, -100}, {240, 90}, [p, buy] {
             if (Purchaser* pu = p.get()) (pu->*buy)();
