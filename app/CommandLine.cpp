@@ -47,6 +47,7 @@ std::string usage(const char* program) {
            "  --missions N         with --autoplay: play N missions, print a line for each, exit\n"
            "  --skill S            with --autoplay: the bot's skill from 0 to 1 (default 1)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
+           "  --write-icon FILE    write the game's icon as a PNG file and exit\n"
            "  --help               show this text\n";
 }
 
@@ -95,6 +96,13 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             out.skill = s;
+        } else if (arg == "--write-icon") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = "--write-icon needs a file name";
+                return false;
+            }
+            out.writeIcon = std::filesystem::path(v);
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--frames") {

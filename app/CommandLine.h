@@ -32,6 +32,7 @@ struct Options {
     int missions = 1;
     float skill = 1.f;
     bool help = false;
+    std::filesystem::path writeIcon;  // write the desktop icon here and exit
 };
 
 // Parses argv; false with a message for the user when an option is unknown or its value is bad.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/AllocationCount.h"
+#include "app/AppIcon.h"
 #include "app/AutoplaySession.h"
 #include "app/CommandLine.h"
 #include "app/DefaultScene.h"
@@ -58,8 +59,25 @@ bool hasDisplay() {
     return false;
 }
 
+// The data files: QC_DATA_DIR when set; else those installed with the program (<prefix>/bin/quiverclash
+// reads <prefix>/share/quiverclash/data); else the source tree the program was built from.
+std::filesystem::path dataFilesDir() {
+    if (const char* env = std::getenv("QC_DATA_DIR"); env && *env) return env;
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path installed =
+            std::filesystem::path(base) / ".." / "share" / "quiverclash" / "data";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+    }
+    return contentDataDir();
+}
+
 void registerContent() {
-    registerContentData();
+    const std::filesystem::path data = dataFilesDir();
+    const int registered = registerContentData(data);
+    QC_LOG_INFO("Registered {} of {} data files from '{}'", registered, contentDataFiles().size(),
+                data.string());
     content::registerSounds();
     content::registerSampleScene();
     content::registerIdCardScene();
@@ -278,8 +296,9 @@ int main(int argc, char** argv) {
         std::cout << app::usage(argv[0]);
         return 0;
     }
+    if (!opt.writeIcon.empty()) return app::writeAppIcon(opt.writeIcon) ? 0 : 1;
     if (opt.validateContent) {
-        ContentValidation v = validateContent();
+        ContentValidation v = validateContent(dataFilesDir());
         std::cout << v.report();
         return v.ok() ? 0 : 1;
     }

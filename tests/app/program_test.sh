@@ -57,6 +57,24 @@ autoplay)
     done
     grep -qi "error" "$out" && fail "the autoplay run logged an error"
     ;;
+install)
+    # Installed into a fresh prefix, the game runs from there and reads the data installed with it.
+    prefix="$work/prefix"
+    cmake --install "$QC_BUILD_DIR" --prefix "$prefix" >"$out" 2>&1 || fail "cmake --install exited with $?"
+    installed="$prefix/bin/quiverclash"
+    [ -x "$installed" ] || fail "no program in $prefix/bin"
+    [ -f "$prefix/share/quiverclash/data/Missions.json" ] || fail "the data files were not installed"
+    desktop="$prefix/share/applications/quiverclash.desktop"
+    grep -qx "Exec=\"$installed\"" "$desktop" || fail "the menu entry does not start the installed program"
+    grep -qx "Icon=quiverclash" "$desktop" || fail "the menu entry names no icon"
+    "$png_check" "$prefix/share/icons/hicolor/256x256/apps/quiverclash.png" 256 256 >>"$out" 2>&1 \
+        || fail "the icon is not a real picture"
+    (cd / && gl_run "$installed" --headless --frames 120 --fixed-dt 0.016667 --scene GamePlay \
+        --data-dir "$work/data" --screenshot "$work/installed.png") >"$out" 2>&1 || fail "the installed game exited with $?"
+    grep -q "data files from '$prefix/share/quiverclash/data'" "$out" || fail "the installed game did not read its own data"
+    grep -qi "error" "$out" && fail "the installed game logged an error"
+    "$png_check" "$work/installed.png" 540 960 >>"$out" 2>&1 || fail "the installed game drew no real frame"
+    ;;
 unknown-scene)
     "$program" --headless --frames 1 --scene NoSuchScene --data-dir "$work/data" >"$out" 2>&1 \
         && fail "an unknown scene was accepted"
