@@ -84,11 +84,21 @@ void ItemEarn::onTriggerEnter2D(Collider2D& other) {
     Transform* mover = parrent.get();
     ToolControl* button = targets[static_cast<size_t>(id)].get();
     if (mover && button) {
-        const Vec3 to = button->transform().position();
+        // The button rides with the camera, so the flight aims at where it is at each step.
         const Vec3 from = mover->position();
+        Ref<Transform> moving = mover;
+        Ref<ToolControl> to = button;
         Ref<ItemEarn> self = this;
         const int offer = offerSerial_;
-        Tweens::moveTo(*mover, {to.x, to.y, from.z}, kFlyTime)
+        Tweens::value(
+            *this, 0.f, 1.f, kFlyTime,
+            [moving, to, from](float t) {
+                Transform* m = moving.get();
+                ToolControl* b = to.get();
+                if (!m || !b) return;
+                const Vec3 end = b->transform().position();
+                m->setPosition({from.x + (end.x - from.x) * t, from.y + (end.y - from.y) * t, from.z});
+            })
             .setEase(Ease::OutExpo)
             .onComplete([self, offer] {
                 // Arrived: the button's count takes over from the picture (unless a new offer is up).
