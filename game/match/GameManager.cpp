@@ -36,6 +36,7 @@
 #include "game/match/GameConfig.h"
 #include "game/match/Platform.h"
 #include "game/match/ToolControl.h"
+#include "game/screens/NotificationPopup.h"
 #include "game/screens/PopupBase.h"
 #include "game/screens/UIController.h"
 #include "game/services/SDKManager.h"
@@ -83,6 +84,8 @@ void GameManager::awake() {
 void GameManager::start() {
     if (!dataHolder) dataHolder = DataHolder::Instance();
     if (!e_AudioClip.gameWin && !e_AudioClip.gameLose) e_AudioClip = E_AudioClip::Load();
+    // The result sounds play from the controller's own object unless the scene gave another source.
+    if (!audioSource) audioSource = gameObject().addComponent<AudioSource>();
     repairSavedRecords();
     coin = dataHolder ? dataHolder->gameData.coin : 0;
     addCoin(0);
@@ -267,19 +270,26 @@ void GameManager::nextRound() {
     rollGiftItem(isBoss);
 }
 
-void GameManager::rollGiftItem(bool isBoss) {
+GiftRoll GameManager::rollGift(bool isBoss) {
+    GiftRoll roll;
     const int r = Random::range(0, 100);
-    if (r > (isBoss ? 49 : 14)) return;
+    roll.offered = r <= (isBoss ? 49 : 14);
+    if (!roll.offered) return roll;
     const int r2 = Random::range(0, 100);
-    const bool floating = r2 < (isBoss ? 30 : 70);
-    const float y = hero ? hero->transform().position().y : 0.f;
-    const float x = floating ? 0.f : Random::range(-2.5f, 2.5f);
-    const float u = Random::range(4.0f, 6.5f);
-    const int id = Random::range(0, ItemEarn::kGiftCount);
+    roll.floating = r2 < (isBoss ? 30 : 70);
+    if (!roll.floating) roll.x = Random::range(-2.5f, 2.5f);
+    roll.u = Random::range(4.0f, 6.5f);
+    roll.id = Random::range(0, ItemEarn::kGiftCount);
+    return roll;
+}
+
+void GameManager::rollGiftItem(bool isBoss) {
+    const GiftRoll roll = rollGift(isBoss);
     ItemEarn* gift = ItemEarn::ins.get();
-    if (!gift) return;
-    if (Transform* parent = gift->parrent.get()) parent->setPosition({x, y + u, 0});
-    gift->onShow(id, floating);
+    if (!roll.offered || !gift) return;
+    const float y = hero ? hero->transform().position().y : 0.f;
+    if (Transform* parent = gift->parrent.get()) parent->setPosition({roll.x, y + roll.u, 0});
+    gift->onShow(roll.id, roll.floating);
 }
 
 void GameManager::takeEnemyForRound() {
@@ -976,7 +986,10 @@ void GameManager::watchVideoSuccess(bool complete) {
 }
 
 void GameManager::watchVideoFail() {
-    ToastMgr::Show(kVideoNotReady);
+    if (NotificationPopup* popup = NotificationPopup::ins.get())
+        popup->onShow(kVideoNotReady);
+    else
+        ToastMgr::Show(kVideoNotReady);  // a scene without the message box still says it
 }
 
 void GameManager::OnClickBtnNextLevel() {

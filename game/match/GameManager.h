@@ -31,6 +31,15 @@ class PopupBase;
 class ToolControl;
 class UIController;
 
+// One round's draw for the gift item: whether it is offered, and where and which.
+struct GiftRoll {
+    bool offered = false;
+    bool floating = false;  // at x = 0 with its float animation; otherwise still at x
+    float x = 0;
+    float u = 0;  // height above the hero
+    int id = 0;   // healing, fire arrow, shield, triple shot
+};
+
 class GameManager : public E_Behaviour, public IClientEventListener {
   public:
     static constexpr float kMinDrag = 0.35f;  // a doubled drag at or below this looses nothing
@@ -161,6 +170,8 @@ class GameManager : public E_Behaviour, public IClientEventListener {
 
     // The mission being played (missionNum clamped to the table), or nullptr without missions.
     const Mission* missionToPlay() const;
+    // The gift draw of a round, from the shared generator in the order r, r2, x, u, id.
+    static GiftRoll rollGift(bool isBoss);
 
   private:
     // What the start button will do: the first round and the zoom from the close-up to play.
