@@ -152,6 +152,8 @@ void Spin::onSpin() {
 void Spin::finishTurn() {
     if (!isSpinning) return;
     isSpinning = false;
+    // The turn ends exactly on the slot, whichever of the tween and the delayed call comes first.
+    turn_.kill();
     if (eng::GameObject* wheel = objSpin.get())
         wheel->transform().setLocalRotationZ(static_cast<float>(targetAngle_));
     getGift(getIndex(targetAngle_));
