@@ -6,7 +6,9 @@
 
 #include "content/art/DuelSprites.h"
 #include "content/screens/HudArt.h"
+#include "content/sound/Sounds.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/FindObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameDataSoundSettings.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedText.h"
@@ -703,7 +706,24 @@ void buildShopGroup(UIController& ui, Transform& root) {
 
 }  // namespace
 
+// The music and the button click, with the volumes kept in the progress record.
+void buildSoundManager() {
+    GameObject* go = GameObject::create("SoundManager");
+    go->setActive(false);
+    auto* music = go->addComponent<AudioSource>();
+    music->setClip(Resources::loadAudioClip(soundPath(kMusicName)));
+    music->setLoop(true);
+    auto* click = go->addComponent<AudioSource>();
+    click->setClip(Resources::loadAudioClip(soundPath("click")));
+    auto* sound = go->addComponent<SoundManager>();
+    sound->bg_audioSource = music;
+    sound->audioClick = click;
+    sound->dataHolder = std::make_shared<GameDataSoundSettings>();
+    go->setActive(true);
+}
+
 UIController* buildHud(GameManager& gm, Transform& root) {
+    if (!SoundManager::ins) buildSoundManager();
     GameObject* uiObject = GameObject::create("UIController", &root);
     uiObject->addComponent<RectTransform>()->stretchToParent();
     // Built inactive and woken once every field is wired.
