@@ -11,10 +11,25 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataHolder.h"
 #include "game/data/GameTool.h"
+#include "game/framework/Localization.h"
 #include "game/match/GameManager.h"
 #include "game/screens/RewardHelpers.h"
 
 namespace {
+// The shipped rows' texts in the string table, by target, so they follow the language; a row of
+// another target keeps its record's text.
+constexpr const char* kNameKeys[] = {"achieve_coin_name", "achieve_kill_name", "achieve_boss_name",
+                                     "achieve_video_name"};
+constexpr const char* kDescKeys[] = {"achieve_coin_desc", "achieve_kill_desc", "achieve_boss_desc",
+                                     "achieve_video_desc"};
+
+std::string localizedOr(const char* const (&keys)[4], Target target, const std::string& fallback) {
+    const int i = static_cast<int>(target);
+    if (i < 0 || i >= 4) return fallback;
+    std::string text = Localization::GetString(keys[i]);
+    return text.starts_with("[invalid key") ? fallback : text;
+}
+
 void show(const eng::Ref<eng::Button>& b, bool on) {
     if (eng::Button* button = b.get()) button->gameObject().setActive(on);
 }
@@ -71,8 +86,8 @@ void AchieCell::init() {
             const float x = total > 0 ? witdhPx / total * steps[i].valueTargets - witdhPx / 2 : witdhPx / 2;
             mark->setAnchoredPosition({x, 0});
         }
-    if (eng::Text* t = txtName.get()) t->setText(a->nameArchie);
-    if (eng::Text* t = txtDescription.get()) t->setText(a->description);
+    if (eng::Text* t = txtName.get()) t->setText(localizedOr(kNameKeys, a->target, a->nameArchie));
+    if (eng::Text* t = txtDescription.get()) t->setText(localizedOr(kDescKeys, a->target, a->description));
 
     const int level = getLevelAchie();
     const int count = static_cast<int>(steps.size());
