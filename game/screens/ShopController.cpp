@@ -147,7 +147,10 @@ void ShopController::onBuy(int idItem, int prince, std::function<void()> buySucc
     gm->saveData();
     if (buySuccess) buySuccess();
     bow.bought = true;
+    // The purchase count is stored with the purchase, not left for whatever saves the progress next:
+    // a game closed in between would lose it.
     dataHolder->gameData.unlockArchery += 1;
+    dataHolder->gameData.writePre();
     dataHolder->archeryData.writePre();
     PlayerPrefs::save();
     if (infoId_ == idItem) onShowInfoArchery(idItem);

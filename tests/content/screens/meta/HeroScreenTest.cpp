@@ -52,8 +52,8 @@ TEST_F(HeroScreenTest, EquippedHeroClimbsToLevelNineThenShowsMax) {
     EXPECT_NEAR(up->slider_hp->fillAmount(), 270.f / 300.f, 1e-5f);
 
     up->btn_Upgrade();
-    EXPECT_EQ(storedRecord<GameData>().coin, 3500);
-    EXPECT_EQ(storedRecord<HeroData>().heroPoints[0].level, 9);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 3500);
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 9);
     EXPECT_EQ(hero->HP, 300) << "the match's hero took the new level's stats";
     EXPECT_EQ(side(), "升级") << "the panel shows the new level one second later";
     step(1.1f);
@@ -67,8 +67,8 @@ TEST_F(HeroScreenTest, EquippedHeroClimbsToLevelNineThenShowsMax) {
     step(1.f);
     up->btn_Upgrade();
     step(1.2f);
-    EXPECT_EQ(storedRecord<GameData>().coin, 3500) << "level 9 is the top: nothing more is sold";
-    EXPECT_EQ(storedRecord<HeroData>().heroPoints[0].level, 9);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 3500) << "level 9 is the top: nothing more is sold";
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 9);
     // The hair of level 9 is the one shown.
     for (size_t i = 0; i < up->toc_talvek.size(); ++i)
         EXPECT_EQ(up->toc_talvek[i]->activeSelf(), i == 9) << i;
@@ -82,13 +82,13 @@ TEST_F(HeroScreenTest, SecondUpgradeWithinTwoSecondsIsIgnoredAndTheGuardClearsWh
     EXPECT_TRUE(up->updateting);
     step(0.5f);
     up->btn_Upgrade();  // ignored, although 250 coins are there
-    EXPECT_EQ(storedRecord<HeroData>().heroPoints[0].level, 1);
-    EXPECT_EQ(storedRecord<GameData>().coin, 10000 - 150);
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 1);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 10000 - 150);
     step(1.7f);
     EXPECT_FALSE(up->updateting);
     EXPECT_FALSE(shown(up->effectUpgrade));
     up->btn_Upgrade();
-    EXPECT_EQ(storedRecord<HeroData>().heroPoints[0].level, 2) << "after 2 s the next level can be bought";
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 2) << "after 2 s the next level can be bought";
 
     // Closed during the guard: the delayed clear dies with the hidden screen, the guard must not.
     step(0.5f);
@@ -99,8 +99,8 @@ TEST_F(HeroScreenTest, SecondUpgradeWithinTwoSecondsIsIgnoredAndTheGuardClearsWh
     EXPECT_FALSE(up->updateting);
     step(1.1f);
     up->btn_Upgrade();
-    EXPECT_EQ(storedRecord<HeroData>().heroPoints[0].level, 3);
-    EXPECT_EQ(storedRecord<GameData>().coin, 10000 - 150 - 250 - 350);
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 3);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 10000 - 150 - 250 - 350);
 }
 
 TEST_F(HeroScreenTest, TooFewCoinsOffersTheShopAndPaysNothing) {
@@ -112,8 +112,8 @@ TEST_F(HeroScreenTest, TooFewCoinsOffersTheShopAndPaysNothing) {
     EXPECT_EQ(up->txtNotifyUpgrade->text(), "金币不足. 是否进入商店?");
     EXPECT_TRUE(up->btnCancelNotifyUpgrade->gameObject().activeSelf());
     EXPECT_FALSE(up->updateting);
-    EXPECT_EQ(storedRecord<GameData>().coin, 100);
-    EXPECT_EQ(storedRecord<HeroData>().heroPoints[0].level, 3);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 100);
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 3);
     up->btnCancelNotifyUpgrade->click();
     EXPECT_FALSE(shown(up->notifyUpgrade));
 }
@@ -143,10 +143,10 @@ TEST_F(HeroScreenTest, LockedHeroIsUnlockedByAWatchedVideoButNotEquipped) {
             useFailingVideos();
         up->btn_Upgrade();
         step(0.5f);
-        const HeroData roster = storedRecord<HeroData>();
-        EXPECT_EQ(roster.heroPoints[1].isUnlock, c.watched);
+        const auto roster = storedRecord<HeroData>();
+        EXPECT_EQ(roster->heroPoints[1].isUnlock, c.watched);
         EXPECT_EQ(storedInt(GameTool::kTotalVideoCount), videos + (c.watched ? 1 : 0));
-        EXPECT_EQ(storedRecord<GameData>().heroEquiped, "talvek") << "unlocking does not equip";
+        EXPECT_EQ(storedRecord<GameData>()->heroEquiped, "talvek") << "unlocking does not equip";
         EXPECT_EQ(eng::Time::timeScale(), 1.f);
         if (c.watched) {
             EXPECT_EQ(side(), "装备");
@@ -156,7 +156,7 @@ TEST_F(HeroScreenTest, LockedHeroIsUnlockedByAWatchedVideoButNotEquipped) {
             EXPECT_EQ(up->txtNotifyUpgrade->text(), "恭喜! \n解锁英雄成功!!!");
             EXPECT_FALSE(up->btnCancelNotifyUpgrade->gameObject().activeSelf()) << "a single confirm button";
             up->btn_Upgrade();
-            EXPECT_EQ(storedRecord<GameData>().heroEquiped, "morrik");
+            EXPECT_EQ(storedRecord<GameData>()->heroEquiped, "morrik");
             EXPECT_EQ(side(), "升级");
             EXPECT_TRUE(shown(up->imgEquiped));
         }
@@ -210,7 +210,7 @@ TEST_F(HeroScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
     EXPECT_EQ(up->txtPoint_attack->text(), "60/60");
     up->btn_Upgrade();
     step(2.5f);
-    EXPECT_EQ(storedRecord<GameData>().coin, 5000);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 5000);
 
     // Unlock pressed twice in one frame, the video answered after the screen closed.
     up->btn_onRight();
@@ -225,10 +225,10 @@ TEST_F(HeroScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
     up->onClose();
     finishPlaceholderVideo();
     EXPECT_EQ(log.count("answered after the screen moved on"), 1);
-    EXPECT_TRUE(storedRecord<HeroData>().heroPoints[1].isUnlock)
+    EXPECT_TRUE(storedRecord<HeroData>()->heroPoints[1].isUnlock)
         << "the watched video still unlocks its hero";
     EXPECT_EQ(storedInt(GameTool::kTotalVideoCount), videos + 1);
-    EXPECT_EQ(storedRecord<GameData>().coin, 5000);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 5000);
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
 }
 

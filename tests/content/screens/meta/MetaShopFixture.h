@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/FindObject.h"
 #include "engine/core/Time.h"
@@ -63,12 +65,16 @@ class MetaShopFixture : public GameplaySceneFixture {
     }
     // A saved record as the store file holds it.
     template <class Record>
-    Record storedRecord() const {
-        Record r;
+    std::unique_ptr<Record> storedRecord() const {
+        auto r = std::make_unique<Record>();
+        // The hero roster is kept under a key of its installation.
+        if constexpr (std::is_same_v<Record, HeroData>) r->namePre = HeroData::rosterKey();
         std::string error;
-        const auto text = stored(r.namePre);
-        EXPECT_TRUE(text.has_value()) << r.namePre << " is not in the store file";
-        if (text) EXPECT_TRUE(r.overwriteFromText(*text, &error)) << error;
+        const auto text = stored(r->namePre);
+        EXPECT_TRUE(text.has_value()) << r->namePre << " is not in the store file";
+        if (text) {
+            EXPECT_TRUE(r->overwriteFromText(*text, &error)) << error;
+        }
         return r;
     }
     int storedInt(std::string_view key) const {

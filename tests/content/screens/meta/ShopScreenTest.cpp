@@ -1,6 +1,7 @@
 // The bow shop built on the real scene: the first opening, the cells' states, buying, videos,
 // equipping and upgrades, each result read back from the store file.
 #include "content/screens/meta/ShopScreen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/screens/CellShop.h"
@@ -28,7 +29,9 @@ class ShopScreenTest : public MetaShopFixture {
         ASSERT_EQ(shop->listArcheryShop.size(), holder->archeryData.listArchery.size());
     }
     CellShop& cell(int id) { return *shop->GetCellArchery(id); }
-    ArcheryD storedBow(int id) { return storedRecord<ArcheryData>().listArchery.at(static_cast<size_t>(id)); }
+    ArcheryD storedBow(int id) {
+        return storedRecord<ArcheryData>()->listArchery.at(static_cast<size_t>(id));
+    }
     std::string toast() {
         ToastMgr* t = ToastMgr::Find();
         return t && t->isShowing() ? std::string(t->shownText()) : std::string();
@@ -41,7 +44,7 @@ class ShopScreenTest : public MetaShopFixture {
 TEST_F(ShopScreenTest, FirstOpeningEquipsBowZeroWhenTheEquippedBowIsNotOwned) {
     holder->gameData.ArcheryId = 7;  // a fresh roster's equipped bow that nobody bought
     open();
-    EXPECT_EQ(storedRecord<GameData>().ArcheryId, 0);
+    EXPECT_EQ(storedRecord<GameData>()->ArcheryId, 0);
     EXPECT_EQ(cell(0).state(), State::Equipped);
     EXPECT_EQ(shop->cellArcheryEquiped.get(), &cell(0));
     EXPECT_EQ(cell(7).state(), State::NotOwned);
@@ -59,7 +62,7 @@ TEST_F(ShopScreenTest, AVideoBowShowsItsCountAndIsOwnedAfterOneVideo) {
     const int id = 12;
     ASSERT_EQ(holder->archeryData.GetArcheryD(id).numWatchVideoToGetFree, 3);
     EXPECT_EQ(cell(id).txtBtnWatchVideo->text(), "0/3 视频");
-    const GameData before = storedRecord<GameData>();
+    const auto before = storedRecord<GameData>();
     const int videos = GameTool::GetTotalVideoCount();
     cell(id).btn_onWatchVideo();
     const ArcheryD bow = storedBow(id);
@@ -67,10 +70,10 @@ TEST_F(ShopScreenTest, AVideoBowShowsItsCountAndIsOwnedAfterOneVideo) {
     EXPECT_EQ(bow.numWatchVideo, 1);
     EXPECT_EQ(cell(id).state(), State::Owned);
     EXPECT_EQ(cell(id).txtBtnWatchVideo->text(), "1/3 视频");
-    const GameData after = storedRecord<GameData>();
-    EXPECT_EQ(after.unlockArchery, before.unlockArchery + 1);
-    EXPECT_EQ(after.numWatchVideo, before.numWatchVideo + 1);
-    EXPECT_EQ(after.coin, before.coin);
+    const auto after = storedRecord<GameData>();
+    EXPECT_EQ(after->unlockArchery, before->unlockArchery + 1);
+    EXPECT_EQ(after->numWatchVideo, before->numWatchVideo + 1);
+    EXPECT_EQ(after->coin, before->coin);
     EXPECT_EQ(storedInt(GameTool::kTotalVideoCount), videos + 1);
 
     // A failed video on another bow changes nothing.
@@ -93,14 +96,14 @@ TEST_F(ShopScreenTest, FiveUpgradesFromLevelZeroCost3750ThenTheTopLevelSellsNoth
         shop->btn_upgradeArchery(0);
         spent += prices[level];
         EXPECT_EQ(storedBow(0).level, level + 1);
-        EXPECT_EQ(storedRecord<GameData>().coin, 5000 - spent);
+        EXPECT_EQ(storedRecord<GameData>()->coin, 5000 - spent);
     }
     EXPECT_EQ(spent, 3750);
     EXPECT_EQ(shop->txt_upgrade->text(), "升级最高等级");
     EXPECT_FALSE(shop->txt_coinUpgrade->gameObject().activeSelf());
     shop->btn_upgradeArchery(0);
     EXPECT_EQ(storedBow(0).level, 5);
-    EXPECT_EQ(storedRecord<GameData>().coin, 1250);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 1250);
 }
 
 TEST_F(ShopScreenTest, BonusTextsAndBarsFollowTheBowsLevel) {
@@ -129,18 +132,18 @@ TEST_F(ShopScreenTest, BuyingThenEquippingSwitchesTheCellsAndStoresTheBowAtOnce)
     open(1000);
     cell(1).btn_onBuy();
     EXPECT_TRUE(storedBow(1).bought);
-    EXPECT_EQ(storedRecord<GameData>().coin, 800);
-    EXPECT_EQ(storedRecord<GameData>().ArcheryId, 0) << "buying does not equip";
+    EXPECT_EQ(storedRecord<GameData>()->coin, 800);
+    EXPECT_EQ(storedRecord<GameData>()->ArcheryId, 0) << "buying does not equip";
     EXPECT_EQ(cell(1).state(), State::Owned);
     cell(1).btn_onEquip();
-    EXPECT_EQ(storedRecord<GameData>().ArcheryId, 1);
+    EXPECT_EQ(storedRecord<GameData>()->ArcheryId, 1);
     EXPECT_EQ(cell(0).state(), State::Owned);
     EXPECT_EQ(cell(1).state(), State::Equipped);
     EXPECT_EQ(hero->archerySpr->sprite(), holder->getArcherySpr(1));
     // A preview shows another bow on the hero; closing the shop puts the equipped one back.
     shop->onReview(0);
     EXPECT_EQ(hero->archerySpr->sprite(), holder->getArcherySpr(0));
-    EXPECT_EQ(storedRecord<GameData>().ArcheryId, 1);
+    EXPECT_EQ(storedRecord<GameData>()->ArcheryId, 1);
     shop->onClose();
     EXPECT_EQ(hero->archerySpr->sprite(), holder->getArcherySpr(1));
 }
@@ -148,6 +151,7 @@ TEST_F(ShopScreenTest, BuyingThenEquippingSwitchesTheCellsAndStoresTheBowAtOnce)
 TEST_F(ShopScreenTest, TooFewCoinsTurnsToTheCoinTab) {
     open(100);
     cell(5).btn_onBuy();
+    frame();  // the toast is shown on the next frame
     EXPECT_EQ(toast(), "金币不足!");
     EXPECT_EQ(shop->currentTab(), 1);
     EXPECT_TRUE(shop->groups[1]->activeSelf());
@@ -158,7 +162,7 @@ TEST_F(ShopScreenTest, TooFewCoinsTurnsToTheCoinTab) {
     EXPECT_EQ(shop->currentTab(), 1) << "an upgrade short of coins turns to the coin tab";
     EXPECT_EQ(toast(), "") << "without a toast";
     EXPECT_EQ(storedBow(0).level, 0);
-    EXPECT_EQ(storedRecord<GameData>().coin, 100);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 100);
 }
 
 TEST_F(ShopScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
@@ -183,8 +187,8 @@ TEST_F(ShopScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
         cell(1).btn_onBuy();
         EXPECT_EQ(log.count("owned already"), 1);
     }
-    EXPECT_EQ(storedRecord<GameData>().coin, 800);
-    EXPECT_EQ(storedRecord<GameData>().unlockArchery, 1);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 800);
+    EXPECT_EQ(storedRecord<GameData>()->unlockArchery, 1);
 
     // A video pressed twice and answered after the shop closed: granted once, logged.
     useVideoPlaceholder();
@@ -199,7 +203,7 @@ TEST_F(ShopScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
     EXPECT_EQ(storedBow(2).numWatchVideo, 1);
     EXPECT_TRUE(storedBow(2).bought);
     EXPECT_EQ(storedInt(GameTool::kTotalVideoCount), videos + 1);
-    EXPECT_EQ(storedRecord<GameData>().coin, 800);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 800);
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
 }
 
