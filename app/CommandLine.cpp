@@ -46,6 +46,7 @@ std::string usage(const char* program) {
            "  --autoplay           the bot plays the hero (with --headless: as fast as it can)\n"
            "  --missions N         with --autoplay: play N missions, print a line for each, exit\n"
            "  --skill S            with --autoplay: the bot's skill from 0 to 1 (default 1)\n"
+           "  --lang zh-cn|en      the language of the game's texts (kept for later starts)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
            "  --write-icon FILE    write the game's icon as a PNG file and exit\n"
            "  --help               show this text\n";
@@ -96,6 +97,13 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             out.skill = s;
+        } else if (arg == "--lang") {
+            if (!takeValue(v)) return false;
+            if (v != "zh-cn" && v != "en") {
+                error = "--lang needs zh-cn or en, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.lang = std::string(v);
         } else if (arg == "--write-icon") {
             if (!takeValue(v)) return false;
             if (v.empty()) {

@@ -32,6 +32,7 @@ struct Options {
     int missions = 1;
     float skill = 1.f;
     bool help = false;
+    std::string lang;  // zh-cn or en: the language of every text, kept for later starts
     std::filesystem::path writeIcon;  // write the desktop icon here and exit
 };
 

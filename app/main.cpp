@@ -34,6 +34,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "game/framework/Localization.h"
 
 namespace {
 
@@ -192,6 +193,8 @@ int run(const app::Options& opt) {
     else
         eng::AudioSystem::useSdlBackend();
     eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
+    // Stored like the settings' switch, so the table is read in this language when it loads.
+    if (!opt.lang.empty()) Localization::ChangeLanguage(opt.lang);
     registerContent();
     app::chooseServiceBackend(opt);
 
