@@ -244,7 +244,8 @@ void GameManager::nextRound() {
         QC_LOG_INFO("_____________ WIN ________________");
         if (dataHolder) {
             int& num = dataHolder->gameData.missionNum;
-            if (num < static_cast<int>(dataHolder->missionData.missions.size()) - 1) {
+            missionAdvanced_ = num < static_cast<int>(dataHolder->missionData.missions.size()) - 1;
+            if (missionAdvanced_) {
                 ++num;
                 dataHolder->gameData.writePre();
                 PlayerPrefs::save();
@@ -944,12 +945,13 @@ void GameManager::levelChange() {
 
 void GameManager::ResetLevel() {
     QC_LOG_INFO("NextLevel");
-    if (dataHolder) {
-        // Stepping back from the first mission (a table of one, or a won last mission of one) stays
-        // on it: the index never leaves the table.
+    // Replaying a won mission steps back over the advance the win made. A won last mission did not
+    // advance, so it is the one replayed; and the index never goes below the first mission.
+    if (dataHolder && missionAdvanced_) {
         int& num = dataHolder->gameData.missionNum;
         num = std::max(num - 1, 0);
     }
+    missionAdvanced_ = false;
     levelChange();
 }
 

@@ -199,4 +199,6 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     // A continue video that cannot be shown ends the match: the defeat panel, game time running.
     void continueRefused();
     static bool videoReady();
+    // The last win moved missionNum on (false when it was the last mission).
+    bool missionAdvanced_ = false;
 };

@@ -121,19 +121,30 @@ TEST_F(MatchAfterTest, ReplayResetsTheScoreAndCountsTwoStartRequests) {
     EXPECT_EQ(hero->platformIdle.get(), match->getNextPlatform(match->listPlatform[0].get()));
 }
 
-TEST_F(MatchAfterTest, TheMissionIndexNeverLeavesTheTable) {
-    // Replay after a win steps back one mission, but never below the first.
+TEST_F(MatchAfterTest, ReplayAfterAWinPlaysTheMissionJustWonAndTheIndexStaysInTheTable) {
+    const std::string one = R"({"enemyInfos":[{"id":1,"_name":"Poacher","level":0,"obstacles":0}]})";
     struct Case {
-        int stored, expect;
+        int missions, stored, afterWin, afterReplay;
     };
-    for (const Case c : {Case{3, 2}, Case{0, 0}}) {
-        SCOPED_TRACE(c.stored);
-        load([&] { setStored("missionNum", c.stored); });
-        match->ResetLevel();
-        EXPECT_EQ(holder->gameData.missionNum, c.expect);
+    // The first of three, the last of three (no advance), and a table of one.
+    for (const Case c : {Case{3, 0, 1, 0}, Case{3, 2, 2, 2}, Case{1, 0, 0, 0}}) {
+        SCOPED_TRACE(c.missions * 10 + c.stored);
+        std::string table = R"({"missions":[)";
+        for (int i = 0; i < c.missions; ++i) table += (i ? "," : "") + one;
+        table += "]}";
+        loadWith(table, [&] { setStored("missionNum", c.stored); });
+        ASSERT_TRUE(waitForRound());
+        killEnemy();
+        ASSERT_TRUE(stepUntil([&] { return !GameManager::is_gameStart; }, 2.f));
+        EXPECT_EQ(holder->gameData.missionNum, c.afterWin);
+        step(3.2f);  // the win panel
+        ASSERT_TRUE(GameTool::IsGameSuccess);
+        match->autoStart = false;
+        match->ui_Controller->onClickReplay();
+        EXPECT_EQ(holder->gameData.missionNum, c.afterReplay);
         step(1.3f);
         EXPECT_TRUE(match->ui_Controller->startGroup->activeSelf());
-        EXPECT_EQ(match->ui_Controller->txtLevel->text(), "关卡 : " + std::to_string(c.expect + 1));
+        EXPECT_EQ(match->ui_Controller->txtLevel->text(), "关卡 : " + std::to_string(c.afterReplay + 1));
     }
 }
 
