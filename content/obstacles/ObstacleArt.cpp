@@ -66,6 +66,14 @@ void rope(VectorArt& a) {
     a.gloss(-0.18, top - 0.12, 0.12, 0.14, 0.05, 0.35f);
 }
 
+// The beam stub the rope hangs from: 0.56 × 0.18, its hook point at (0, 0) on its underside.
+void ropeAnchor(VectorArt& a) {
+    a.roundedRect(-0.26, 0.0, 0.52, 0.16, 0.04).shaded(P::wood(), 0.16, 0.0, 0.024);
+    a.gloss(-0.22, 0.1, 0.44, 0.035, 0.015, 0.35f);
+    for (double x : {-0.17, 0.17})
+        a.circle(x, 0.08, 0.022).fill(Color::hex(0xB8C0CC)).outline(P::outline(), 0.01);
+}
+
 // Saw blade: radius 0.42, teeth round the rim; variants differ in steel and hub.
 void saw(VectorArt& a, Color steel, Color hub) {
     constexpr int kTeeth = 14;
@@ -186,6 +194,7 @@ std::vector<Info> infos() {
     std::vector<Info> list{
         {"plank", {1.7f, 0.34f}, kCentre, plank},
         {"rope", {0.7f, 3.1f}, {0.5f, 0.97f}, rope},
+        {"rope_anchor", {0.6f, 0.22f}, {0.5f, 0.1f}, ropeAnchor},
         {"impack_wood", {1.6f, 1.0f}, kCentre, impackWood},
         {"impack_rope", {1.6f, 1.0f}, kCentre, impackRope},
         {"impack_saw", {1.6f, 1.0f}, kCentre, impackSaw},

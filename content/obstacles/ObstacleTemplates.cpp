@@ -136,6 +136,7 @@ ObstaclesBase* buildWood() {
 
 ObstaclesBase* buildRope() {
     GameObject* root = obstacleRoot("Rope");
+    spriteChild("anchor", root->transform(), "rope_anchor", {0, 0.05f, 0}, kObstacleOrder + 1);
     GameObject* hang = GameObject::create("rope", &root->transform());
     auto* settings = hang->addComponent<Rope>();
     settings->nodes = {{0, 0, 0}, {0, -2.45f, 0}};

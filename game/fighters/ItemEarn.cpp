@@ -54,6 +54,8 @@ void ItemEarn::onShow(int giftId, bool hadAnim) {
     ++offerSerial_;
     id = giftId;
     if (Animator* a = anim.get()) a->setEnabled(hadAnim);
+    // A still offer stands where it is put, not where the last float left it.
+    if (!hadAnim) transform().setLocalPosition({0, 0, 0});
     if (SpriteRenderer* s = spr.get()) {
         s->setSprite(items[static_cast<size_t>(id)]);
         s->setEnabled(true);
