@@ -73,7 +73,21 @@ class MatchFlowFixture : public GameplaySceneFixture {
     using GameplaySceneFixture::load;
 
     // Before the scene reads the store: the shipped GameData with one field replaced, as if saved.
+    // Before the scene reads the store: every shipped record written, as by an earlier first run.
+    static void storeShipped() {
+        MyInitData init;
+        init.loadFromResources();
+        const std::pair<const char*, const std::string*> records[] = {
+            {"HeroData", &init.HeroData},
+            {"GameData", &init.GameData},
+            {"ArcheryData", &init.ArcheryData},
+            {"AchievementData", &init.AchievementData},
+            {"DailyGiftData", &init.DailyGiftData}};
+        for (const auto& [key, text] : records) eng::PlayerPrefs::setString(key, *text);
+        eng::PlayerPrefs::setInt(DataHolder::kInitKey, DataHolder::kInitDone);
+    }
     static void setStored(std::string_view field, int value) {
+        storeShipped();
         MyInitData init;
         init.loadFromResources();
         GameData g;
@@ -81,7 +95,6 @@ class MatchFlowFixture : public GameplaySceneFixture {
         const std::string patch = "{\"" + std::string(field) + "\":" + std::to_string(value) + "}";
         ASSERT_TRUE(g.overwriteFromText(patch, nullptr));
         eng::PlayerPrefs::setString(g.namePre, g.toText());
-        eng::PlayerPrefs::setInt(DataHolder::kInitKey, DataHolder::kInitDone);
     }
     static std::string storedGameData() { return eng::PlayerPrefs::getString("GameData"); }
 

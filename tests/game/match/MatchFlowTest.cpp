@@ -211,10 +211,13 @@ TEST_F(MatchFlowTest, BadSavedValuesAreLoggedAndReplacedAndTheMissionPlays) {
 
 TEST_F(MatchFlowTest, AGameDataRecordMissingFromTheStoreStartsFromTheShippedValues) {
     // A store that was set up once and then lost the record: the game plays with the first-run values.
+    LogCapture log;
     load([] {
-        eng::PlayerPrefs::setInt(DataHolder::kInitKey, DataHolder::kInitDone);
+        storeShipped();
         eng::PlayerPrefs::deleteKey("GameData");
     });
+    EXPECT_EQ(log.count("Saved record 'GameData' is missing from the store"), 1);
+    EXPECT_EQ(log.count("is missing from the store"), 1) << "only the lost record";
     EXPECT_EQ(holder->gameData.missionNum, 0);
     EXPECT_GE(match->coin, 0);
     ASSERT_TRUE(waitForRound());
