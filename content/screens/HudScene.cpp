@@ -86,6 +86,7 @@ Text* label(Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec
     t->setBold(bold);
     t->setAlignment(align);
     t->setRaycastTarget(false);
+    t->setShrinkToFit(true);
     return t;
 }
 

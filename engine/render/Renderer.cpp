@@ -313,18 +313,38 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     if (tint.a <= 0) return;
     float scale = canvas.scaleFactor();
     bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
-    labelRuns_.clear();
-    for (const TextRun& r : runs) {
-        // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
-        Color c = coloured ? text.runColor(r) : Color::white();
-        if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
-        int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale)));
-        labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
-    }
+    auto fillRuns = [&](float factor) {
+        labelRuns_.clear();
+        for (const TextRun& r : runs) {
+            // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
+            Color c = coloured ? text.runColor(r) : Color::white();
+            if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
+            int px = std::max(
+                1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale * factor)));
+            labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
+        }
+    };
     Rect rect = text.rectTransform().rect();
     LabelLayout layout{hAlign(text.alignment()), text.lineSpacing(),
                        text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
-    const LabelCache::Entry& e = labels_.get(labelRuns_, layout);
+    Text::FitMemo& memo = text.fitMemo();
+    const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
+                           memo.height == rect.height && memo.scale == scale;
+    float factor = memoValid ? memo.factor : 1.f;
+    fillRuns(factor);
+    const LabelCache::Entry* entry = &labels_.get(labelRuns_, layout);
+    if (text.shrinkToFit() && !memoValid) {
+        // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
+        const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
+        while (entry->texture && factor > 0.5f &&
+               (static_cast<float>(entry->width) > maxW || static_cast<float>(entry->height) > maxH)) {
+            factor *= 0.9f;
+            fillRuns(factor);
+            entry = &labels_.get(labelRuns_, layout);
+        }
+        memo = {text.version(), rect.width, rect.height, scale, factor};
+    }
+    const LabelCache::Entry& e = *entry;
     if (!e.texture) return;
 
     float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
