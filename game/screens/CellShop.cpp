@@ -5,12 +5,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/Localization.h"
 #include "game/framework/SoundManager.h"
 #include "game/screens/ShopController.h"
 
 using namespace eng;
 
 namespace {
+
+// A text of the current language; the built-in (zh-cn) text when the table lacks the key.
+std::string localized(std::string_view key, std::string_view fallback) {
+    std::string s = Localization::GetString(key);
+    if (s.empty() || s.starts_with("[invalid key")) return std::string(fallback);
+    return Localization::LineBreaks(s);
+}
 void setShown(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.get())
         if (g->activeSelf() != shown) g->setActive(shown);
@@ -32,7 +40,7 @@ void CellShop::onShow(int id_, SpritePtr picture, int prince_, bool bought, int 
     if (Text* t = txtPrince.get()) t->setText(std::to_string(prince));
     if (Text* t = txtBtnWatchVideo.get())
         t->setText(std::to_string(numWatchVideo) + "/" + std::to_string(numVideoGetFree) +
-                   std::string(ShopController::kVideoSuffix));
+                   localized("shop_video_suffix", ShopController::kVideoSuffix));
     show(bought ? State::Owned : State::NotOwned);
 }
 

@@ -11,6 +11,7 @@
 #include "game/data/DataHolder.h"
 #include "game/data/GameTool.h"
 #include "game/fighters/Hero.h"
+#include "game/framework/Localization.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CellShop.h"
@@ -21,6 +22,13 @@
 using namespace eng;
 
 namespace {
+
+// A text of the current language; the built-in (zh-cn) text when the table lacks the key.
+std::string localized(std::string_view key, std::string_view fallback) {
+    std::string s = Localization::GetString(key);
+    if (s.empty() || s.starts_with("[invalid key")) return std::string(fallback);
+    return Localization::LineBreaks(s);
+}
 void setText(const Ref<Text>& t, std::string s) {
     if (Text* text = t.get())
         if (text->text() != s) text->setText(std::move(s));
@@ -110,12 +118,12 @@ void ShopController::onShowInfoArchery(int id) {
     if (bow.bought) {
         if (caption) setShown(&caption->gameObject(), true);
         if (bow.level < kMaxLevel) {
-            setText(txt_upgrade, std::string(kUpgradeNext));
+            setText(txt_upgrade, localized("shop_upgrade_next", kUpgradeNext));
             setText(txt_coinUpgrade,
                     std::to_string(coinUpgradeArchery[static_cast<size_t>(std::max(bow.level, 0))]));
             if (price) setShown(&price->gameObject(), true);
         } else {
-            setText(txt_upgrade, std::string(kUpgradeTop));
+            setText(txt_upgrade, localized("shop_upgrade_max", kUpgradeTop));
             if (price) setShown(&price->gameObject(), false);
         }
     } else {
@@ -139,7 +147,7 @@ void ShopController::onBuy(int idItem, int prince, std::function<void()> buySucc
         return;
     }
     if (gm->coin < prince) {
-        ToastMgr::Show(std::string(kNotEnoughCoins));
+        ToastMgr::Show(localized("shop_not_enough_coins", kNotEnoughCoins));
         btn_tab(1);
         return;
     }

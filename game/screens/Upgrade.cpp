@@ -17,6 +17,7 @@
 #include "game/data/DataHolder.h"
 #include "game/data/GameTool.h"
 #include "game/fighters/Hero.h"
+#include "game/framework/Localization.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
 #include "game/screens/UIController.h"
@@ -25,6 +26,13 @@
 using namespace eng;
 
 namespace {
+
+// A text of the current language; the built-in (zh-cn) text when the table lacks the key.
+std::string localized(std::string_view key, std::string_view fallback) {
+    std::string s = Localization::GetString(key);
+    if (s.empty() || s.starts_with("[invalid key")) return std::string(fallback);
+    return Localization::LineBreaks(s);
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -128,8 +136,8 @@ void Upgrade::init() {
     };
     if (!hero || !h || hero->points.empty()) {
         if (hero) QC_LOG_ERROR("Upgrade: hero '{}' has no levels in the roster", hero->nameHero);
-        setText(txtButtonUpgrade, kComingSoon);
-        setText(txtButtonUpgrade_center, kComingSoon);
+        setText(txtButtonUpgrade, localized("hero_coming_soon", kComingSoon));
+        setText(txtButtonUpgrade_center, localized("hero_coming_soon", kComingSoon));
         setShown(imgLock, true);
         setShown(ObjAd, false);
         setShown(imgEquiped, false);
@@ -147,7 +155,7 @@ void Upgrade::init() {
         setShown(imgEquiped, true);
         setShown(imgLock, false);
         setShown(ObjAd, false);
-        setText(txtButtonUpgrade, kCaptionUpgrade);
+        setText(txtButtonUpgrade, localized("hero_btn_upgrade", kCaptionUpgrade));
         if (level < last)
             setText(txtValueUpgrade,
                     std::to_string(hero->points[static_cast<size_t>(level + 1)].coinUpgrade));
@@ -157,13 +165,13 @@ void Upgrade::init() {
     } else {
         setShown(imgEquiped, false);
         if (hero->isUnlock) {
-            setText(txtButtonUpgrade, kCaptionEquip);
-            setText(txtButtonUpgrade_center, kCaptionEquip);
+            setText(txtButtonUpgrade, localized("hero_btn_equip", kCaptionEquip));
+            setText(txtButtonUpgrade_center, localized("hero_btn_equip", kCaptionEquip));
             setShown(imgLock, false);
             setShown(ObjAd, false);
         } else {
-            setText(txtButtonUpgrade, kCaptionUnlock);
-            setText(txtButtonUpgrade_center, kCaptionUnlock);
+            setText(txtButtonUpgrade, localized("hero_btn_unlock", kCaptionUnlock));
+            setText(txtButtonUpgrade_center, localized("hero_btn_unlock", kCaptionUnlock));
             setText(txtValueUpgrade, std::to_string(hero->valueHero));
             setShown(imgLock, true);
             setShown(ObjAd, true);
@@ -194,7 +202,8 @@ void Upgrade::init() {
         setText(txtGain_hp, "+" + std::to_string(n.hp - p.hp));
     } else {
         for (const Ref<Text>* t : {&txtGain_attack, &txtGain_defense, &txtGain_hp}) setText(*t, "");
-        const std::string_view caption = equipped ? kCaptionMax : kCaptionEquip;
+        const std::string caption =
+            equipped ? localized("hero_btn_max", kCaptionMax) : localized("hero_btn_equip", kCaptionEquip);
         setText(txtButtonUpgrade, caption);
         setText(txtButtonUpgrade_center, caption);
         showCentred();
@@ -223,16 +232,16 @@ void Upgrade::btn_Upgrade() {
     const Text* side = txtButtonUpgrade.get();
     const std::string caption = side ? side->text() : std::string();
     HeroPoints* hero = centreHero();
-    if (hero && equalsIgnoreCase(caption, kCaptionEquip)) {
+    if (hero && equalsIgnoreCase(caption, localized("hero_btn_equip", kCaptionEquip))) {
         DataHolder* h = dataHolder.get();
         h->gameData.heroEquiped = hero->nameHero;
         h->gameData.writePre();
         PlayerPrefs::save();
         init();
         reloadMatchHero();
-    } else if (hero && equalsIgnoreCase(caption, kCaptionUpgrade)) {
+    } else if (hero && equalsIgnoreCase(caption, localized("hero_btn_upgrade", kCaptionUpgrade))) {
         onUpgrade();
-    } else if (hero && equalsIgnoreCase(caption, kCaptionUnlock)) {
+    } else if (hero && equalsIgnoreCase(caption, localized("hero_btn_unlock", kCaptionUnlock))) {
         if (videoPending_) {
             QC_LOG_INFO("Upgrade: a video is already asked for; the second press is ignored");
         } else {
@@ -275,7 +284,7 @@ void Upgrade::onUpgrade() {
     setShown(notifyUpgrade, false);
     if (gm->coin < price) {
         Ref<Upgrade> self = this;
-        onShowNotify(std::string(kNotEnoughCoins), [self] {
+        onShowNotify(localized("hero_not_enough_coins", kNotEnoughCoins), [self] {
             if (Upgrade* u = self.get()) u->openShopCoin();
         });
         return;
@@ -327,7 +336,7 @@ void Upgrade::onUnlockHero() {
     if (!hero || !gm || hero->isUnlock) return;
     if (gm->coin < hero->valueHero) {
         Ref<Upgrade> self = this;
-        onShowNotify(std::string(kNotEnoughCoins), [self] {
+        onShowNotify(localized("hero_not_enough_coins", kNotEnoughCoins), [self] {
             if (Upgrade* u = self.get()) u->openShopCoin();
         });
         return;
@@ -350,7 +359,7 @@ void Upgrade::OnLockHeroByVideo() {
     delayFunction(kUnlockEffectSeconds, [self] {
         if (Upgrade* u = self.get()) setShown(u->effectUnlockHero, false);
     });
-    onShowNotify(std::string(kUnlocked));
+    onShowNotify(localized("hero_unlock_success", kUnlocked));
     playAudio(unlockSuccess);
 }
 

@@ -44,7 +44,8 @@ std::string text(std::string_view key, std::string_view fallback) {
 
 Image* image(RectTransform& rt, std::string_view sprite, bool raycast = false) {
     auto* img = rt.gameObject().addComponent<Image>();
-    img->setSprite(shopUiSprite(sprite));
+    // The close cross is the one the other pop-ups use.
+    img->setSprite(sprite == "close" ? servicesUiSprite(sprite) : shopUiSprite(sprite));
     img->setRaycastTarget(raycast);
     return img;
 }
@@ -172,10 +173,7 @@ GameObject* buildHeroScreen(Transform& parent) {
     RectTransform* title = ui::centred("title", b, {0, 740}, {620, 130});
     image(*title, "title");
     ui::label(title->gameObject(), text("hero_title", "英雄"), 64, Color::hex(0xFFFFFF));
-    button("close", b, "close", {430, 690}, {110, 110}, call(&Upgrade::onClose))
-        ->gameObject()
-        .getComponent<Image>()
-        ->setSprite(servicesUiSprite("close"));
+    button("close", b, "close", {430, 690}, {110, 110}, call(&Upgrade::onClose));
 
     // The stage: effects behind the figures, the pedestal under the centre slot.
     RectTransform* stage = ui::centred("stage", b, {0, 0}, {0, 0});

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/screens/meta/RewardScreens.h"
 #include "content/screens/meta/ShopArt.h"
 #include "content/services/ui/ServicesUiArt.h"
 #include "content/services/ui/UiBuild.h"
@@ -34,11 +35,6 @@ namespace {
 const Color kWhite = Color::hex(0xFFFFFF);
 const Color kNavy = Color::hex(0x1B1F3B);
 
-std::function<void(Transform&)>& coinTabExtras() {
-    static std::function<void(Transform&)> build;
-    return build;
-}
-
 std::string text(std::string_view key, std::string_view fallback) {
     std::string s = Localization::GetString(key);
     return s.empty() || s.starts_with("[invalid key") ? std::string(fallback) : s;
@@ -46,7 +42,8 @@ std::string text(std::string_view key, std::string_view fallback) {
 
 Image* image(RectTransform& rt, std::string_view sprite, bool raycast = false) {
     auto* img = rt.gameObject().addComponent<Image>();
-    img->setSprite(shopUiSprite(sprite));
+    // The close cross is the one the other pop-ups use.
+    img->setSprite(sprite == "close" ? servicesUiSprite(sprite) : shopUiSprite(sprite));
     img->setRaycastTarget(raycast);
     return img;
 }
@@ -78,15 +75,15 @@ void buildCoinTab(Transform& tab, GameObject& root) {
         {"¥0.99", &Purchaser::BuykProduct_099, 1},   {"¥2.99", &Purchaser::BuykProduct_299, 2},
         {"¥4.99", &Purchaser::BuykProduct_499, 3},   {"¥9.99", &Purchaser::BuykProduct_999, 4},
         {"¥19.99", &Purchaser::BuykProduct_1999, 5}, {"¥49.99", &Purchaser::BuykProduct_4999, 6}};
-    RectTransform* grid = ui::element("packs", tab, {0, 1}, {1, 1}, {0, -20}, {-40, 700});
+    RectTransform* grid = ui::element("packs", tab, {0, 1}, {1, 1}, {0, -10}, {-40, 540});
     grid->setPivot({0.5f, 1});
     auto* layout = grid->gameObject().addComponent<GridLayoutGroup>();
-    layout->setCellSize({280, 320});
+    layout->setCellSize({280, 250});
     layout->setSpacing({30, 30});
     layout->setColumnCount(3);
     layout->setChildAlignment(LayoutGroup::Align::Center);
     for (const Pack& pack : packs) {
-        RectTransform* cell = ui::centred("pack", grid->transform(), {0, 0}, {280, 320});
+        RectTransform* cell = ui::centred("pack", grid->transform(), {0, 0}, {280, 250});
         image(*cell, "cell");
         for (int i = 0; i < pack.coins; ++i) {
             const float x = (static_cast<float>(i) - static_cast<float>(pack.coins - 1) / 2.f) * 26.f;
@@ -95,20 +92,20 @@ void buildCoinTab(Transform& tab, GameObject& root) {
                   "coin");
         }
         auto buy = pack.buy;
-        Button* b = button("buy", cell->transform(), "btn_green_small", {0, -100}, {240, 90}, [p, buy] {
+        Button* b = button("buy", cell->transform(), "btn_green_small", {0, -70}, {240, 90}, [p, buy] {
             if (Purchaser* pu = p.get()) (pu->*buy)();
         });
         ui::label(b->gameObject(), pack.price, 44, kWhite);
     }
-    RectTransform* extras = ui::element("videoBundles", tab, {0, 0}, {1, 1}, {0, -720}, {0, -720});
-    if (coinTabExtras()) coinTabExtras()(extras->transform());
+    // The video coin bundles: more videos, bigger bundles.
+    RectTransform* bundles = ui::element("videoBundles", tab, {0.5f, 0}, {0.5f, 0}, {0, 230}, {960, 420});
+    const int maxVideos[] = {2, 3, 5};
+    for (int id = 1; id <= 3; ++id)
+        buildCoinItem(bundles->transform(), {-320.f + 320.f * static_cast<float>(id - 1), 0}, id,
+                      maxVideos[id - 1]);
 }
 
 }  // namespace
-
-void setShopCoinTabExtras(std::function<void(Transform&)> build) {
-    coinTabExtras() = std::move(build);
-}
 
 CellShop* buildShopCell(Transform& parent) {
     RectTransform* rt = ui::centred("CellShop", parent, {0, 0}, {300, 440});
@@ -181,10 +178,9 @@ GameObject* buildShopScreen(Transform& parent) {
         ui::label(tb->gameObject(), text(tabKeys[i][0], tabKeys[i][1]), 50, kWhite);
         shop->imgButtons.emplace_back(tb->gameObject().getComponent<Image>());
     }
-    Button* close = button("close", b, "close", {440, 640}, {110, 110}, [self] {
+    button("close", b, "close", {440, 640}, {110, 110}, [self] {
         if (ShopController* s = self.get()) s->onClose();
     });
-    close->gameObject().getComponent<Image>()->setSprite(servicesUiSprite("close"));
 
     // Tab 0: the info panel over the bow grid.
     RectTransform* bows = ui::element("groupBows", b, {0, 0}, {1, 1}, {0, -40}, {-40, -120});

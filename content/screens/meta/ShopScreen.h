@@ -1,6 +1,6 @@
 #pragma once
 // The bow shop's object tree: tab buttons over the bow list (info panel, upgrade button, a scrolling
-// grid of bow cells) and the coin tab (coin packs, and whatever the video bundles add), wired into a
+// grid of bow cells) and the coin tab (coin packs over the video coin bundles), wired into a
 // ShopController.
 #include <functional>
 
@@ -17,8 +17,6 @@ namespace content {
 eng::GameObject* buildShopScreen(eng::Transform& parent);
 // One bow cell, as the shop's template; the shop fills it with onShow.
 CellShop* buildShopCell(eng::Transform& parent);
-// The video coin bundles place themselves on the coin tab through this hook (below the coin packs).
-void setShopCoinTabExtras(std::function<void(eng::Transform& coinTab)> build);
 // Registers the art and the shop's builder with the HUD.
 void registerShopScreen();
 
