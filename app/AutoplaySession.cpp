@@ -9,12 +9,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/DataHolder.h"
 #include "game/fighters/Hero.h"
 #include "game/match/AutoPlayer.h"
 #include "game/match/GameManager.h"
+#include "game/screens/PopupBase.h"
 
 namespace app {
+
+namespace {
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kStartupFrames = 6 * 60;
+constexpr int kLookEvery = 30;  // frames between two looks at the screen while waiting
+constexpr int kAutoStartFrames = 180;
+}  // namespace
 
 std::string MissionResult::line() const {
     char buf[192];
@@ -44,6 +55,11 @@ bool AutoplaySession::step() {
 
 bool AutoplaySession::begin() {
     eng::GameObject* go = eng::GameObject::find("GameManager");
+    // The start-up scene goes on to the game by itself after a moment.
+    for (int i = 0; i < kStartupFrames && !go && engine_->objectCount() > 0; ++i) {
+        if (!step()) return false;
+        go = eng::GameObject::find("GameManager");
+    }
     if (!go || !go->getComponent<GameManager>()) {
         if (!engine_->loadSceneNow(std::string(content::kGamePlayScene))) return false;
         go = eng::GameObject::find("GameManager");
@@ -70,13 +86,43 @@ void AutoplaySession::attachBot() {
     bot_ = bot;
 }
 
-bool AutoplaySession::waitForRound(float maxSeconds) {
-    const float until = eng::Time::time() + maxSeconds;
-    while (!GameManager::is_gameStart) {
-        if (eng::Time::time() > until) return false;
+bool AutoplaySession::tap(const char* name) {
+    eng::GameObject* go = eng::GameObject::find(name);
+    eng::RectTransform* rt = go ? go->getComponent<eng::RectTransform>() : nullptr;
+    if (!rt) return false;
+    const eng::Rect r = rt->screenRect();
+    const eng::Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    eng::Input::injectPointerDown(at);
+    if (!step()) return false;
+    eng::Input::injectPointerUp(at);
+    return step();
+}
+
+bool AutoplaySession::tapWhenShown(const char* name, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (eng::GameObject* go = eng::GameObject::find(name); go && go->getComponent<eng::RectTransform>())
+            return tap(name);
         if (!step()) return false;
     }
-    return true;
+    return false;
+}
+
+bool AutoplaySession::waitForRound(float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds / kFrame); ++i) {
+        if (GameManager::is_gameStart) return true;
+        if (i % kLookEvery == kLookEvery - 1) {
+            // A pop-up (the trial-skin offer, a reward) stands between the bot and the match: back out.
+            if (GameManager::popupBase) {
+                eng::Input::injectKeyPress(eng::Key::Escape);
+            } else if (i >= kAutoStartFrames && eng::GameObject::find("BtnTapToStart")) {
+                // Nothing started by itself (the replay and next-level buttons start the match soon after).
+                if (!tap("BtnTapToStart")) return false;
+                continue;
+            }
+        }
+        if (!step()) return false;
+    }
+    return GameManager::is_gameStart;
 }
 
 bool AutoplaySession::playMission(MissionResult& out, float maxSeconds) {
@@ -88,8 +134,14 @@ bool AutoplaySession::playMission(MissionResult& out, float maxSeconds) {
     out.mission = holder->gameData.missionNum + 1;
     ++missionsBegun_;
     if (!waitForRound(30.f)) {
-        QC_LOG_ERROR("Autoplay: the match of mission {} never started", out.mission);
-        return false;
+        QC_LOG_WARN(
+            "Autoplay: the match of mission {} did not start from the screen; loading the scene again",
+            out.mission);
+        reload();
+        if (!waitForRound(30.f)) {
+            QC_LOG_ERROR("Autoplay: the match of mission {} never started", out.mission);
+            return false;
+        }
     }
     m = match_.get();
     AutoPlayer* bot = bot_.get();
@@ -116,8 +168,24 @@ bool AutoplaySession::playMission(MissionResult& out, float maxSeconds) {
     return true;
 }
 
-void AutoplaySession::nextMission(bool /*won*/) {
-    // The whole game scene again from the saved records, as the home button does: the win already
+void AutoplaySession::nextMission(bool won) {
+    // The result panel's buttons come a few seconds after the end; the continue offer one second after
+    // a defeat, with a ten-second count-down.
+    bool onScreen = false;
+    if (won) {
+        onScreen = tapWhenShown("BtnNext", 12.f);
+    } else {
+        onScreen = tapWhenShown("BtnCancel", 8.f) && tapWhenShown("BtnReplay", 12.f);
+    }
+    if (!onScreen) {
+        QC_LOG_WARN("Autoplay: no {} button on screen after the mission; loading the scene again",
+                    won ? "next-level" : "replay");
+        reload();
+    }
+}
+
+void AutoplaySession::reload() {
+    // The whole game scene again from the saved records, as the home button does: a win already
     // advanced missionNum, a loss keeps it.
     match_.reset();
     bot_.reset();

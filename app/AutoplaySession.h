@@ -1,7 +1,9 @@
 #pragma once
 // The bot's run of missions: the "GamePlay" scene with an AutoPlayer on the hero's side, one mission
-// after another from the current save. A lost mission's continue is refused and the mission replayed;
-// a won one goes on to the next level, as a player pressing those buttons would.
+// after another from the current save. Between rounds it taps the screen's buttons as a player would:
+// the start button, and after a defeat the continue offer's refusal and then replay, after a win the
+// next level; an open pop-up is closed with the back key. When the screen offers no way on, the game
+// scene is loaded again from the saved records (as the home button does), with a log line.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +53,11 @@ class AutoplaySession {
     // Refuses the continue and replays the mission, or goes on to the next one after a win.
     void nextMission(bool won);
     bool waitForRound(float maxSeconds);
+    // Waits (game and real time alike, at most `seconds` of frames) until the named button is on screen,
+    // then taps it: a press at its centre, the release a frame later. False when it never showed.
+    bool tapWhenShown(const char* name, float seconds);
+    bool tap(const char* name);
+    void reload();
 
     eng::Engine* engine_;
     float skill_;

@@ -2,6 +2,7 @@
 // the loop until the window closes, a signal arrives or the frame budget is spent.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "content/ContentData.h"
 #include "content/ContentValidator.h"
 #include "content/gameplay/GameplayScene.h"
+#include "content/replay/ReplaySession.h"
 #include "content/sample/SampleScene.h"
 #include "content/services/StartupScene.h"
 #include "content/services/ui/IdCardScene.h"
@@ -84,6 +86,59 @@ void registerContent() {
     content::registerIdCardScene();
     content::registerStartupScene();
     content::registerGameplayScene();
+}
+
+// --record / --replay: the run's settings go into (or come from) the input log; its saves go to a
+// private folder, so a recorded match depends on its file alone.
+content::ReplaySession gReplay;
+
+int prepareReplay(app::Options& opt) {
+    std::string error;
+    content::ReplaySettings s;
+    if (!opt.record.empty() && !opt.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+    } else if (!opt.replay.empty()) {
+        if (gReplay.prepareReplay(opt.replay, dataFilesDir(), s, error)) {
+            opt.headless = true;
+            opt.autoplay = false;
+            opt.frames = s.frames;
+        }
+    } else {
+        s.seed = opt.seed.value_or(1);
+        s.dt = opt.fixedDt.value_or(1.f / 60.f);
+        s.width = opt.windowWidth;
+        s.height = opt.windowHeight;
+        s.scene = !opt.scene.empty() ? opt.scene : opt.autoplay ? std::string(content::kGamePlayScene)
+                                                                : std::string(app::kDefaultScene);
+        s.backend = opt.backend;
+        s.simAds = opt.simAds ? "on" : "off";
+        s.simNetwork = opt.simNetwork;
+        s.simVideo = opt.simVideo;
+        s.simVideoSeconds = std::to_string(opt.simVideoSeconds);
+        s.simLogin = opt.simLogin ? "ok" : "fail";
+        s.bot = opt.autoplay;
+        s.skill = opt.skill;
+        opt.autoplay = false;  // the recording drives the bot itself, for one mission
+        gReplay.prepareRecord(opt.record, s, dataFilesDir(), error);
+    }
+    std::filesystem::path folder;
+    if (error.empty() && gReplay.makeDataFolder(folder, error)) {
+        opt.seed = s.seed;
+        opt.fixedDt = s.dt;
+        opt.windowWidth = s.width;
+        opt.windowHeight = s.height;
+        opt.scene = s.scene;
+        opt.backend = s.backend;
+        opt.simAds = s.simAds == "on";
+        opt.simNetwork = s.simNetwork;
+        opt.simVideo = s.simVideo;
+        opt.simVideoSeconds = std::strtof(s.simVideoSeconds.c_str(), nullptr);
+        opt.simLogin = s.simLogin == "ok";
+        opt.dataDir = folder;
+        return 0;
+    }
+    std::cerr << "quiverclash: " << (opt.replay.empty() ? "cannot record: " : "cannot replay: ") << error << "\n";
+    return 2;
 }
 
 // Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.
@@ -224,7 +279,7 @@ int run(const app::Options& opt) {
             QC_LOG_ERROR("No offscreen surface; the screenshot cannot be taken");
     }
 
-    // The bot goes straight to the match.
+    // The bot goes straight to the match: the start-up scene's splash and login are no part of its play.
     const std::string scene = !opt.scene.empty() ? opt.scene
                               : opt.autoplay     ? std::string(content::kGamePlayScene)
                                                  : app::kDefaultScene;
@@ -234,6 +289,7 @@ int run(const app::Options& opt) {
         return 2;
     }
     engine.loadSceneNow(scene);
+    if (gReplay.active()) gReplay.begin(engine);
 
     std::optional<app::PlatformEvents> events;
     if (windowed) events.emplace();
@@ -265,9 +321,10 @@ int run(const app::Options& opt) {
         status = autoplay(opt, engine, oneFrame);
     } else {
         while (oneFrame())
-            if (opt.frames && frame >= *opt.frames) break;
+            if ((opt.frames && frame >= *opt.frames) || gReplay.finished()) break;
     }
     if (gStopSignal) QC_LOG_INFO("Stopping on signal {}", static_cast<int>(gStopSignal));
+    if (gReplay.active()) status = std::max(status, gReplay.end(std::cout, std::cerr));
 
     if (!opt.screenshot.empty()) {
         // The state the last frame left, drawn once more and kept.
@@ -310,5 +367,9 @@ int main(int argc, char** argv) {
                      "Run it on a desktop, under xvfb-run, or with --headless.\n";
         return 1;
     }
-    return run(opt);
+    if (!opt.record.empty() || !opt.replay.empty())
+        if (int rc = prepareReplay(opt)) return rc;
+    const int status = run(opt);
+    gReplay.cleanup();
+    return status;
 }

@@ -59,7 +59,7 @@ TEST_F(AutoplayTest, AtFullSkillTheBotWinsTheFirstMissionAndTheNextIsSaved) {
     EXPECT_GE(r.hits, r.rounds) << "every enemy fell to the bot's arrows";
     EXPECT_LE(r.hits, r.shots * 3);
     EXPECT_GT(r.seconds, 3.f);
-    // The scene was built again from the saved records: the won mission moved them on.
+    // The won mission moved the saved records on, in the store as well as in memory.
     EXPECT_EQ(savedMission(), 1);
     EXPECT_EQ(PlayerPrefs::getString("GameData", "").find("\"missionNum\":1") != std::string::npos, true);
 }

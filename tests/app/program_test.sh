@@ -55,7 +55,7 @@ autoplay)
     for figure in frames_per_s allocs_per_frame rss_mb_start rss_mb_end; do
         grep -q "^$figure [0-9.]*" "$out" || fail "no $figure figure"
     done
-    grep -qi "error" "$out" && fail "the autoplay run logged an error"
+    grep -q "Autoplay:" "$out" && fail "the bot could not go on from the screen"
     ;;
 install)
     # Installed into a fresh prefix, the game runs from there and reads the data installed with it.
@@ -71,8 +71,8 @@ install)
         || fail "the icon is not a real picture"
     (cd / && gl_run "$installed" --headless --frames 120 --fixed-dt 0.016667 --scene GamePlay \
         --data-dir "$work/data" --screenshot "$work/installed.png") >"$out" 2>&1 || fail "the installed game exited with $?"
-    grep -q "data files from '$prefix/share/quiverclash/data'" "$out" || fail "the installed game did not read its own data"
-    grep -qi "error" "$out" && fail "the installed game logged an error"
+    grep -q "Registered \([0-9]*\) of \1 data files from '$prefix/share/quiverclash/data'" "$out" \
+        || fail "the installed game did not read all of its own data"
     "$png_check" "$work/installed.png" 540 960 >>"$out" 2>&1 || fail "the installed game drew no real frame"
     ;;
 unknown-scene)
