@@ -243,10 +243,10 @@ GameObject* buildHeroScreen(Transform& parent) {
     up->txtButtonUpgrade = label("txtButtonUpgrade", m, {-110, 6}, {240, 100}, "", 56, Color::hex(0xFFFFFF));
     up->txtButtonUpgrade_center =
         label("txtButtonUpgrade_center", m, {0, 6}, {440, 100}, "", 56, Color::hex(0xFFFFFF));
-    RectTransform* priceRt = ui::centred("price", m, {110, 6}, {230, 90});
+    RectTransform* priceRt = ui::centred("price", m, {145, 6}, {170, 90});
     up->txtValueUpgrade =
-        ui::label(priceRt->gameObject(), "", 48, Color::hex(0xFFE066), TextAnchor::MiddleRight);
-    image(*ui::centred("coin", priceRt->transform(), {-85, 0}, {64, 64}), "coin");
+        ui::label(priceRt->gameObject(), "", 48, Color::hex(0xFFE066), TextAnchor::MiddleLeft);
+    image(*ui::centred("coin", priceRt->transform(), {-125, 0}, {64, 64}), "coin");
     RectTransform* ad = ui::centred("ObjAd", m, {-220, 40}, {80, 80});
     image(*ad, "video");
     up->ObjAd = &ad->gameObject();
