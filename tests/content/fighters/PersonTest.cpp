@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/fighters/ObjBase.h"
+#include "game/screens/UIController.h"
 #include "tests/content/fighters/FighterFixture.h"
 
 using eng::Vec3;

@@ -7,6 +7,7 @@
 #include "game/fighters/BoxTrigger.h"
 #include "game/framework/EventManager.h"
 #include "game/match/Platform.h"
+#include "game/screens/UIController.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
 namespace {
