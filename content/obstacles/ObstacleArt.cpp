@@ -206,7 +206,7 @@ std::vector<Info> infos() {
         {Color::hex(0xE6D59A), P::orange()},
     }};
     for (int i = 0; i < kSawPictures; ++i) {
-        auto [steel, hub] = saws[static_cast<size_t>(i)];
+        const Color steel = saws[static_cast<size_t>(i)].first, hub = saws[static_cast<size_t>(i)].second;
         list.push_back(
             {sawSpriteName(i), {1.1f, 1.1f}, kCentre, [steel, hub](VectorArt& a) { saw(a, steel, hub); }});
     }
@@ -217,7 +217,8 @@ std::vector<Info> infos() {
         {P::purple(), tripleSign},
     }};
     for (int id = 0; id < 4; ++id) {
-        auto [box, sign] = gifts[static_cast<size_t>(id)];
+        const Color box = gifts[static_cast<size_t>(id)].first;
+        std::function<void(VectorArt&)> sign = gifts[static_cast<size_t>(id)].second;
         list.push_back({giftSpriteName(id), {0.62f, 0.62f}, kCentre, [box, sign](VectorArt& a) {
                             giftBox(a, box, sign);
                         }});
