@@ -9,6 +9,8 @@
 #include "content/fighters/FighterTemplates.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/screens/HudScene.h"
+#include "content/screens/meta/HeroScreen.h"
+#include "content/screens/meta/ShopScreen.h"
 #include "content/obstacles/ObstacleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -189,6 +191,8 @@ void registerGameplayScene() {
     registerGameplayTemplates();
     registerObstacleContent();
     registerFighterTemplates();
+    registerHeroScreen();
+    registerShopScreen();
     SceneManager::registerScene(std::string(kGamePlayScene), buildGameplayScene);
 }
 

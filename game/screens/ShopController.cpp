@@ -54,12 +54,14 @@ bool ShopController::knownBow(int id, std::string_view what) const {
 }
 
 void ShopController::start() {
-    btn_tab(0);
+    // The HUD's coin shortcut may have chosen the coin tab as the shop was built, before this start.
+    btn_tab(tabChosen_ ? tab_ : 0);
     onCreateTabArchery();
 }
 
 void ShopController::btn_tab(int index) {
     tab_ = index;
+    tabChosen_ = true;
     for (size_t i = 0; i < imgButtons.size(); ++i)
         if (Image* img = imgButtons[i].get())
             img->setSprite(static_cast<int>(i) == index ? spr_select : spr_normal);

@@ -90,6 +90,7 @@ class ShopController : public PopupBase {
     void click() const;
     int infoId_ = 0;
     int tab_ = 0;
+    bool tabChosen_ = false;
     bool cellsBuilt_ = false;
     // One video at a time: a second press while one is asked for is ignored.
     bool videoPending_ = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/CellShop.h"
 #include "game/screens/ShopController.h"
+#include "game/screens/UIController.h"
 #include "game/services/ToastMgr.h"
 #include "tests/content/screens/meta/MetaShopFixture.h"
 
@@ -205,6 +206,32 @@ TEST_F(ShopScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
     EXPECT_EQ(storedInt(GameTool::kTotalVideoCount), videos + 1);
     EXPECT_EQ(storedRecord<GameData>()->coin, 800);
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop as the HUD builds it inside its shop group.
+TEST_F(ShopScreenTest, TheHudsCoinShortcutOpensTheShopOnItsCoinTabAndItsCloseGoesBackThroughTheHud) {
+    UIController* ui = match->ui_Controller.get();
+    ASSERT_NE(ui, nullptr);
+    match->autoStart = false;
+    GameManager::is_gameStart = false;
+    ui->startGroup->setActive(true);
+    ui->btn_openShopCoin();
+    frame();
+    ShopController* built = ui->shopController.get();
+    ASSERT_NE(built, nullptr) << "the HUD built the registered shop";
+    EXPECT_EQ(built->uIController.get(), ui);
+    EXPECT_EQ(built->currentTab(), 1) << "the shortcut's coin tab survives the shop's first start";
+    EXPECT_TRUE(built->isOpen());
+    EXPECT_EQ(GameManager::popupBase.get(), built);
+    built->onReview(3);
+    built->onClose();
+    EXPECT_FALSE(ui->shopGroup->activeSelf());
+    EXPECT_FALSE(built->isOpen());
+    EXPECT_EQ(hero->archerySpr->sprite(), holder->getArcherySpr(0)) << "the preview is gone";
 }
 
 }  // namespace
