@@ -86,28 +86,17 @@ void ItemEarn::onTriggerEnter2D(Collider2D& other) {
     Transform* mover = parrent.get();
     ToolControl* button = targets[static_cast<size_t>(id)].get();
     if (mover && button) {
-        // The button rides with the camera, so the flight aims at where it is at each step.
-        const Vec3 from = mover->position();
-        Ref<Transform> moving = mover;
-        Ref<ToolControl> to = button;
-        Ref<ItemEarn> self = this;
-        const int offer = offerSerial_;
-        Tweens::value(
-            *this, 0.f, 1.f, kFlyTime,
-            [moving, to, from](float t) {
-                Transform* m = moving.get();
-                ToolControl* b = to.get();
-                if (!m || !b) return;
-                const Vec3 end = b->transform().position();
-                m->setPosition({from.x + (end.x - from.x) * t, from.y + (end.y - from.y) * t, from.z});
-            })
+        // The button rides with the camera, so the flight aims at where it is at each step. The
+        // tween belongs to this component and ends with it, so it may hold `this`.
+        flyFrom_ = mover->position();
+        flyOffer_ = offerSerial_;
+        Tweens::value(*this, 0.f, 1.f, kFlyTime, [this](float t) { flyStep(t); })
             .setEase(Ease::OutExpo)
-            .onComplete([self, offer] {
+            .onComplete([this] {
                 // Arrived: the button's count takes over from the picture (unless a new offer is up).
-                ItemEarn* item = self.get();
-                if (!item || item->offerSerial_ != offer) return;
-                if (SpriteRenderer* s = item->spr.get()) s->setEnabled(false);
-                if (GameObject* e = item->eff.get()) e->setActive(false);
+                if (flyOffer_ != offerSerial_) return;
+                if (SpriteRenderer* s = spr.get()) s->setEnabled(false);
+                if (GameObject* e = eff.get()) e->setActive(false);
             });
     }
     delayFunction(kGrantDelay, [this] { getGift(); });
@@ -116,6 +105,15 @@ void ItemEarn::onTriggerEnter2D(Collider2D& other) {
         a->setVolume(holder ? holder->gameData.soundVolume : 1.f);
         a->play();
     }
+}
+
+void ItemEarn::flyStep(float t) {
+    Transform* mover = parrent.get();
+    ToolControl* button = targets[static_cast<size_t>(id)].get();
+    if (!mover || !button || flyOffer_ != offerSerial_) return;
+    const Vec3 end = button->transform().position();
+    mover->setPosition(
+        {flyFrom_.x + (end.x - flyFrom_.x) * t, flyFrom_.y + (end.y - flyFrom_.y) * t, flyFrom_.z});
 }
 
 void ItemEarn::getGift() {

@@ -3,6 +3,7 @@
 // four power-up buttons and adds one charge of that power-up to the saved stock.
 #include <array>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "game/data/E_Behaviour.h"
@@ -48,7 +49,10 @@ class ItemEarn : public E_Behaviour {
     void onTriggerEnter2D(eng::Collider2D& other) override;
 
   private:
+    void flyStep(float t);
     int id = 0;
     bool isActive = false;
     int offerSerial_ = 0;  // tells a late arrival of a collected gift from a newer offer
+    int flyOffer_ = 0;     // the offer whose gift is flying
+    eng::Vec3 flyFrom_;
 };
