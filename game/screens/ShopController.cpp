@@ -117,6 +117,7 @@ void ShopController::onShowInfoArchery(int id) {
     setText(txt_hppoint, "+" + std::to_string(b.hp));
     Text* caption = txt_upgrade.get();
     Text* price = txt_coinUpgrade.get();
+    setShown(btnUpgrade.get(), bow.bought && bow.level < kMaxLevel);
     if (bow.bought) {
         if (caption) setShown(&caption->gameObject(), true);
         if (bow.level < kMaxLevel) {
@@ -206,7 +207,8 @@ void ShopController::videoSuccess(int id, CellShop* cell) {
     if (!knownBow(id, "a watched video")) return;
     DataHolder* h = dataHolder.get();
     ArcheryD& bow = h->archeryData.GetArcheryD(id);
-    bow.numWatchVideo += 1;
+    // A damaged negative count must not swallow the video just watched.
+    bow.numWatchVideo = std::max(bow.numWatchVideo, 0) + 1;
     if (bow.numWatchVideo >= 1 && !bow.bought) {
         bow.bought = true;
         h->gameData.unlockArchery += 1;

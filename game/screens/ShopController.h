@@ -56,6 +56,8 @@ class ShopController : public PopupBase {
     eng::Ref<eng::Image> fill_attack, fill_defense, fill_hp;
     eng::Ref<eng::Text> txt_attackpoint, txt_defensepoint, txt_hppoint;
     eng::Ref<eng::Text> txt_coinUpgrade, txt_upgrade;
+    // The upgrade button: offered only for an owned bow below the top level.
+    eng::Ref<eng::GameObject> btnUpgrade;
     int TmpId = 0;
     eng::Ref<CellShop> TmpCell;
     const std::array<int, 6> coinUpgradeArchery{200, 400, 650, 1000, 1500, 1500};

@@ -216,6 +216,7 @@ GameObject* buildShopScreen(Transform& parent) {
         if (ShopController* s = self.get()) s->btn_upgradeArchery(s->infoId());
     });
     image(*ui::centred("coin", up->transform(), {-80, 5}, {54, 54}), "coin");
+    shop->btnUpgrade = &up->gameObject();
     shop->txt_coinUpgrade = label("txt_coinUpgrade", up->transform(), {25, 5}, {150, 70}, "", 42, kWhite);
 
     RectTransform* view = ui::element("scroll", g, {0, 0}, {1, 1}, {0, -240}, {0, -480});

@@ -58,6 +58,15 @@ TEST_F(ShopScreenTest, FirstOpeningEquipsBowZeroWhenTheEquippedBowIsNotOwned) {
     EXPECT_EQ(shop->imgButtons[0]->sprite(), shop->spr_select);
 }
 
+TEST_F(ShopScreenTest, AStoredBowIdOutsideTheRosterIsPutBackToBowZero) {
+    holder->gameData.ArcheryId = 999;
+    LogCapture log;
+    open();
+    EXPECT_EQ(storedRecord<GameData>()->ArcheryId, 0);
+    EXPECT_EQ(cell(0).state(), State::Equipped);
+    EXPECT_GE(log.count("is not owned; bow 0 is equipped instead"), 1);
+}
+
 TEST_F(ShopScreenTest, AVideoBowShowsItsCountAndIsOwnedAfterOneVideo) {
     open();
     const int id = 12;
