@@ -393,7 +393,7 @@ void buildResult(UIController& ui, GameManager& gm, Transform& root) {
         go->setActive(false);
 
     Text* tip =
-        localized(b, "FailTip", "result_fail_tip", {0.5f, 0.5f}, {0, -60}, {760, 160}, 44, kSoftNavy, true);
+        localized(b, "FailTip", "result_fail_tip", {0.5f, 0.5f}, {0, -60}, {780, 160}, 38, kSoftNavy, true);
     pacing->ObjFailTip = &tip->gameObject();
     tip->gameObject().setActive(false);
 
