@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "game/match/GameManager.h"
 #include "game/screens/ShopController.h"
+#include "game/screens/Upgrade.h"
 
 using namespace eng;
 
@@ -102,6 +103,14 @@ int shots(const std::filesystem::path& dir) {
         failed += !run.shot(dir / (std::string("shop_coins_") + tag + ".png"));
         run.show(run.hero);
         failed += !run.shot(dir / (std::string("hero_") + tag + ".png"));
+        // A locked hero in the centre, and the notification box over it.
+        Upgrade* up = run.hero->getComponent<Upgrade>();
+        up->btn_onRight();
+        for (int i = 0; i < 80; ++i) run.engine.step(1.f / 60.f);
+        failed += !run.shot(dir / (std::string("hero_locked_") + tag + ".png"));
+        up->onShowNotify("金币不足. 是否进入商店?", [] {});
+        for (int i = 0; i < 30; ++i) run.engine.step(1.f / 60.f);
+        failed += !run.shot(dir / (std::string("hero_notify_") + tag + ".png"));
         std::printf("screens written to %s (%s)\n", dir.c_str(), tag);
     }
     return failed ? 1 : 0;
