@@ -10,6 +10,7 @@
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/screens/HudScene.h"
 #include "content/screens/meta/HeroScreen.h"
+#include "content/screens/meta/RewardScreens.h"
 #include "content/screens/meta/ShopScreen.h"
 #include "content/obstacles/ObstacleTemplates.h"
 #include "engine/anim/Animator.h"
@@ -193,6 +194,7 @@ void registerGameplayScene() {
     registerFighterTemplates();
     registerHeroScreen();
     registerShopScreen();
+    registerRewardScreens();
     SceneManager::registerScene(std::string(kGamePlayScene), buildGameplayScene);
 }
 

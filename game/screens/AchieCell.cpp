@@ -123,7 +123,7 @@ void AchieCell::onShow(int k) {
     show(btnGet, true);
     // A zero target counts as reached (no division by it).
     const bool reached = a->current >= step.valueTargets;
-    if (eng::Button* b = btnGet.get()) b->setInteractable(reached);
+    reward::setPressable(btnGet.get(), reached);
     if (eng::Text* t = txtProgress.get())
         t->setText(std::to_string(a->current) + "/" + std::to_string(step.valueTargets));
     if (eng::Image* bar = imgSlider.get()) bar->setFillAmount(total > 0 ? a->current / total : 1.f);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/screens/RewardHelpers.h"
 
 namespace {
 void show(const eng::Ref<eng::Button>& b, bool on) {
@@ -14,7 +15,7 @@ void show(const eng::Ref<eng::GameObject>& g, bool on) {
 
 void CellDailyGift::onShow(TypeOfDaily state) {
     shown_ = state;
-    if (eng::Button* b = btnClaim.get()) b->setInteractable(true);
+    reward::setPressable(btnClaim.get(), true);
     show(btnClaim, true);
     show(btnDone, false);
     show(btnWatchVideo, false);
@@ -22,7 +23,7 @@ void CellDailyGift::onShow(TypeOfDaily state) {
     switch (state) {
         case TypeOfDaily::Wait:
             show(imgDone, false);
-            if (eng::Button* b = btnClaim.get()) b->setInteractable(false);
+            reward::setPressable(btnClaim.get(), false);
             break;
         case TypeOfDaily::Get:
             show(imgDone, false);

@@ -55,6 +55,18 @@ eng::LocalDateTime DailyGift::addDays(const eng::LocalDateTime& date, int days) 
     return eng::Clock::fromDate(y, m, d, date.hour, date.minute, date.second);
 }
 
+bool DailyGift::giftWaiting(const DailyGiftData& data, const eng::LocalDateTime& now) {
+    if (data.giftDays.size() != static_cast<size_t>(kDays)) return true;  // rebuilt at the next opening
+    const int today = (now.weekday + 6) % 7;
+    const GiftDay& t = data.giftDays[today];
+    const bool claimedToday =
+        t.typeOfDaily == TypeOfDaily::Done && t.day == now.day && t.month == now.month && t.year == now.year;
+    if (!claimedToday) return true;
+    for (const GiftDay& g : data.giftDays)
+        if (g.typeOfDaily == TypeOfDaily::Get) return true;
+    return false;
+}
+
 void DailyGift::awake() {
     static constexpr std::array<std::string_view, 7> kFromMonday = {
         "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};

@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "game/data/DailyGiftData.h"
 #include "game/screens/PopupBase.h"
 
 namespace eng {
@@ -45,6 +46,10 @@ class DailyGift : public PopupBase {
     void rednodeActive();
     void btn_getGift(int index);
     void btn_watchVideo(int index);
+
+    // Whether the calendar, opened at `now`, would offer a free gift: what the menu's red dot shows
+    // before the screen was ever built.
+    static bool giftWaiting(const DailyGiftData& data, const eng::LocalDateTime& now);
 
     // Monday 0 … Sunday 6 of a date, through the day-name table.
     int weekdayIndex(const eng::LocalDateTime& date) const;

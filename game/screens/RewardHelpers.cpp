@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
 
@@ -28,6 +30,13 @@ void playGift() {
 
 void setShown(const eng::Ref<eng::GameObject>& go, bool shown) {
     if (eng::GameObject* g = go.get()) g->setActive(shown);
+}
+
+void setPressable(eng::Button* button, bool pressable) {
+    if (!button) return;
+    button->setInteractable(pressable);
+    if (eng::Image* img = button->gameObject().getComponent<eng::Image>())
+        img->setColor(pressable ? eng::Color::white() : eng::Color(0.62f, 0.64f, 0.7f, 1));
 }
 
 }  // namespace reward

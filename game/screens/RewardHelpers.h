@@ -6,8 +6,9 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Button;
 class GameObject;
-}
+}  // namespace eng
 class GameManager;
 
 namespace reward {
@@ -18,5 +19,7 @@ void playClick();
 // The gift jingle at the sound manager's effect volume.
 void playGift();
 void setShown(const eng::Ref<eng::GameObject>& go, bool shown);
+// Makes a button pressable or not; a button that cannot be pressed is greyed, never silently dead.
+void setPressable(eng::Button* button, bool pressable);
 
 }  // namespace reward

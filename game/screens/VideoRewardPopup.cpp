@@ -97,7 +97,7 @@ void VideoRewardPopup::onShow(int i) {
         reward::setShown(btnDone, false);
         if (eng::Button* b = btnClaim.get()) {
             b->gameObject().setActive(true);
-            b->setInteractable(true);
+            reward::setPressable(b, true);
         }
         reward::setShown(ObjTip, false);
     }

@@ -17,7 +17,7 @@ constexpr float kRowStep = 262;
 
 AchieCell* buildRow(Transform& list, const PrizePanel& prize) {
     const int row = static_cast<int>(list.childCount());
-    Image* back = picture("Row" + std::to_string(row), list, "row", {0, 390 - kRowStep * row}, {920, 250});
+    Image* back = picture("Row" + std::to_string(row), list, "row", {0, 250 - kRowStep * row}, {920, 250});
     Transform& r = back->transform();
     auto* cell = back->gameObject().addComponent<AchieCell>();
     Text* name = label("Name", r, {-250, 72}, {380, 64}, "", 44);
@@ -63,7 +63,7 @@ AchieCell* buildRow(Transform& list, const PrizePanel& prize) {
 
 GameObject* buildAchievementScreen(Transform& parent) {
     registerRewardArt();
-    PopupShell shell = popupShell("AchievementPopup", parent, "panel_achieve", {1000, 1500}, "achieve_title");
+    PopupShell shell = popupShell("AchievementPopup", parent, "panel_achieve", {1000, 1240}, "achieve_title");
     Transform& box = *shell.box;
     RectTransform* list = node("Content", box, {0, 200}, {920, 1100});
     PrizePanel prize = prizePanel(shell.root->transform());

@@ -63,7 +63,7 @@ GameObject* buildDailyGiftScreen(Transform& parent) {
         cell->btnDone =
             button("BtnDone", c, "btn_small_grey", {0, -112}, {230, 96}, "daily_btn_done", 36, nullptr);
         cell->btnWatchVideo =
-            button("BtnVideo", c, "btn_small_video", {0, -112}, {230, 96}, "daily_btn_video", 26, [g, i] {
+            button("BtnVideo", c, "btn_small_video", {0, -112}, {230, 96}, "daily_btn_video", 24, [g, i] {
                 if (DailyGift* d = g.get()) d->btn_watchVideo(i);
             });
         gift->cellDailyGifts[i] = cell;

@@ -262,7 +262,7 @@ void registerRewardArt() {
     const Color paper = Color::hex(0xFFFFFF), paper2 = Color::hex(0xEAF0FB);
     reg("panel_spin", 960, 1500, [=](VectorArt& a) { panel(a, 960, 1500, paper, paper2); });
     reg("panel_daily", 1000, 1400, [=](VectorArt& a) { panel(a, 1000, 1400, paper, paper2); });
-    reg("panel_achieve", 1000, 1500, [=](VectorArt& a) { panel(a, 1000, 1500, paper, paper2); });
+    reg("panel_achieve", 1000, 1240, [=](VectorArt& a) { panel(a, 1000, 1240, paper, paper2); });
     reg("panel_video", 980, 1100, [=](VectorArt& a) { panel(a, 980, 1100, paper, paper2); });
     reg("panel_result", 640, 560,
         [=](VectorArt& a) { panel(a, 640, 560, Color::hex(0xFFF7D6), Color::hex(0xFFE08A)); });

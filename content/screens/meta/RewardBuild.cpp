@@ -53,9 +53,13 @@ Button* button(std::string name, Transform& parent, std::string_view sprite, Vec
     auto* b = img->gameObject().addComponent<Button>();
     b->setTransition(Selectable::Transition::Scale);
     b->setPressedScale(0.95f);
+    // Buttons with a badge on their left (video, coin price) keep their caption clear of it.
+    const bool badge =
+        sprite.find("video") != std::string_view::npos || sprite.find("yellow") != std::string_view::npos;
+    const float shift = badge ? size.x * 0.15f : 0.f;
     if (!key.empty())
-        localized("Label", img->transform(), {size.x * 0.08f, 6}, {size.x * 0.72f, size.y * 0.7f}, key,
-                  fontSize, Color::white())
+        localized("Label", img->transform(), {shift, 6}, {size.x * (badge ? 0.66f : 0.84f), size.y * 0.7f},
+                  key, fontSize, Color::white())
             ->setBold(true);
     if (onClick) b->onClick.addListener(std::move(onClick));
     return b;

@@ -40,7 +40,7 @@ void registerRewardScreens() {
     UIController::registerScreen(std::string(UIController::kScreenSpin), buildSpinScreen);
     UIController::registerScreen(std::string(UIController::kScreenDailyGift), buildDailyGiftScreen);
     UIController::registerScreen(std::string(UIController::kScreenAchievement), buildAchievementScreen);
-    UIController::registerScreen(std::string(kScreenVideoReward), buildVideoRewardScreen);
+    UIController::registerScreen(std::string(UIController::kScreenVideoReward), buildVideoRewardScreen);
 }
 
 GameObject* buildVideoRewardScreen(Transform& parent) {

@@ -12,8 +12,6 @@ class MyCoinItem2;
 
 namespace content {
 
-inline constexpr std::string_view kScreenVideoReward = "VideoRewardPopup";
-
 void registerRewardScreens();
 
 eng::GameObject* buildVideoRewardScreen(eng::Transform& parent);

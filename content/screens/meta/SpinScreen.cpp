@@ -25,8 +25,8 @@ GameObject* buildSpinScreen(Transform& parent) {
     picture("Hub", box, "hub", {0, 170}, {150, 150});
     picture("Pointer", box, "pointer", {0, 170 + 390 - 40}, {110, 134});
 
-    localized("FreeLabel", box, {-70, -290}, {420, 70}, "spin_free_left", 44);
-    Text* count = label("NumSpin", box, {170, -290}, {120, 70}, "0", 48, Color::hex(0xC2410C));
+    localized("FreeLabel", box, {-40, -290}, {300, 70}, "spin_free_left", 44);
+    Text* count = label("NumSpin", box, {150, -290}, {100, 70}, "0", 52, Color::hex(0xC2410C));
     count->setBold(true);
     spin->txtNumSpin = count;
 

@@ -112,6 +112,8 @@ TEST_F(DailyGiftTest, CalendarCasesByWeekdayAndWeekChange) {
 }
 
 TEST_F(DailyGiftTest, TodaysClaimPaysOnceAndClearsTheRedDot) {
+    const eng::LocalDateTime now = eng::Clock::now();
+    EXPECT_TRUE(DailyGift::giftWaiting(holder->dailyGiftData, now)) << "before the calendar was ever built";
     openCalendar();  // Wednesday: one fire arrow
     const Stock before = stock();
     gift->btn_getGift(2);
@@ -119,6 +121,8 @@ TEST_F(DailyGiftTest, TodaysClaimPaysOnceAndClearsTheRedDot) {
     gift->btn_getGift(4);  // a waiting day
     EXPECT_EQ(stock().numFireArrow, before.numFireArrow + 1);
     EXPECT_FALSE(gift->activeRedNode());
+    EXPECT_FALSE(DailyGift::giftWaiting(holder->dailyGiftData, now));
+    EXPECT_TRUE(DailyGift::giftWaiting(holder->dailyGiftData, DailyGift::addDays(now, 1)));
     EXPECT_TRUE(gift->cellDailyGifts[2]->btnDone->gameObject().activeSelf());
     EXPECT_EQ(gift->txt_gift->text(), "x1");
     EXPECT_EQ(gameDataFromFile().numFireArrow, before.numFireArrow + 1);
