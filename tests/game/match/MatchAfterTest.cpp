@@ -61,6 +61,8 @@ TEST_F(MatchAfterTest, AContinueRestoresTheHeroOnlyAndTheEnemyShootsAgain) {
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_FALSE(resultShown());
     EXPECT_TRUE(stepUntil([&] { return e->archeryUpNow(); }, 6.f)) << "the enemy's attack loop runs again";
+    EXPECT_TRUE(waitForRound()) << "the hero can shoot again";
+    EXPECT_EQ(match->currentRound, round);
 }
 
 TEST_F(MatchAfterTest, EveryDefeatReachesTheDefeatPanelWithTheMatchFailed) {
