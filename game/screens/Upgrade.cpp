@@ -134,6 +134,7 @@ void Upgrade::init() {
         if (Text* t = txtButtonUpgrade.get()) t->gameObject().setActive(false);
         if (Text* t = txtValueUpgrade.get()) t->gameObject().setActive(false);
     };
+    setText(txtHeroName, hero ? localized("hero_name_" + hero->nameHero, hero->nameHero) : std::string());
     if (!hero || !h || hero->points.empty()) {
         if (hero) QC_LOG_ERROR("Upgrade: hero '{}' has no levels in the roster", hero->nameHero);
         setText(txtButtonUpgrade, localized("hero_coming_soon", kComingSoon));

@@ -66,6 +66,8 @@ class Upgrade : public PopupBase {
     std::vector<eng::Ref<eng::GameObject>> armour_talvek, armour_morrik;
     eng::Ref<eng::GameObject> effectUnlockHero, effectUpgrade;
     eng::Ref<eng::Text> txtValueUpgrade;
+    // The centred hero's name ("hero_name_" + nameHero in the table), empty for the coming-soon figure.
+    eng::Ref<eng::Text> txtHeroName;
     bool updateting = false;
     eng::Ref<eng::AudioSource> audioSource;
     eng::AudioClipPtr aure, unlockSuccess;

@@ -195,6 +195,9 @@ GameObject* buildHeroScreen(Transform& parent) {
 
     button("btnLeft", b, "arrow_left", {-420, 300}, {120, 120}, call(&Upgrade::btn_onLeft));
     button("btnRight", b, "arrow_right", {420, 300}, {120, 120}, call(&Upgrade::btn_onRight));
+    // The name under the pedestal.
+    up->txtHeroName = label("txtHeroName", b, {0, -28}, {420, 60}, "", 44, Color::hex(0x1B1F3B));
+    up->txtHeroName->setBold(true);
     RectTransform* lock = ui::centred("imgLock", b, {-120, 560}, {100, 100});
     image(*lock, "lock");
     up->imgLock = &lock->gameObject();
@@ -222,7 +225,7 @@ GameObject* buildHeroScreen(Transform& parent) {
     const Color navy = Color::hex(0x1B1F3B);
     for (int i = 0; i < 3; ++i) {
         const Row& r = rows[i];
-        const float y = -70.f - 115.f * static_cast<float>(i);
+        const float y = -115.f - 110.f * static_cast<float>(i);
         image(*ui::centred(std::string("icon_") + r.key, b, {-420, y}, {80, 80}), r.icon);
         label(std::string("name_") + r.key, b, {-300, y}, {150, 70}, text(r.key, r.fallback), 44, navy);
         RectTransform* back = ui::centred(std::string("bar_") + r.key, b, {0, y}, {440, 50});
@@ -238,7 +241,7 @@ GameObject* buildHeroScreen(Transform& parent) {
     }
 
     // The main button: the side caption beside the price, or the centred caption alone.
-    Button* main = button("btnUpgrade", b, "btn_upgrade", {0, -480}, {520, 150}, call(&Upgrade::btn_Upgrade));
+    Button* main = button("btnUpgrade", b, "btn_upgrade", {0, -530}, {520, 150}, call(&Upgrade::btn_Upgrade));
     Transform& m = main->transform();
     up->txtButtonUpgrade = label("txtButtonUpgrade", m, {-110, 6}, {240, 100}, "", 56, Color::hex(0xFFFFFF));
     up->txtButtonUpgrade_center =
