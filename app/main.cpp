@@ -108,8 +108,9 @@ int prepareReplay(app::Options& opt) {
         s.dt = opt.fixedDt.value_or(1.f / 60.f);
         s.width = opt.windowWidth;
         s.height = opt.windowHeight;
-        s.scene = !opt.scene.empty() ? opt.scene : opt.autoplay ? std::string(content::kGamePlayScene)
-                                                                : std::string(app::kDefaultScene);
+        s.scene = !opt.scene.empty() ? opt.scene
+                  : opt.autoplay     ? std::string(content::kGamePlayScene)
+                                     : std::string(app::kDefaultScene);
         s.backend = opt.backend;
         s.simAds = opt.simAds ? "on" : "off";
         s.simNetwork = opt.simNetwork;
@@ -137,7 +138,8 @@ int prepareReplay(app::Options& opt) {
         opt.dataDir = folder;
         return 0;
     }
-    std::cerr << "quiverclash: " << (opt.replay.empty() ? "cannot record: " : "cannot replay: ") << error << "\n";
+    std::cerr << "quiverclash: " << (opt.replay.empty() ? "cannot record: " : "cannot replay: ") << error
+              << "\n";
     return 2;
 }
 
@@ -275,7 +277,9 @@ int run(const app::Options& opt) {
         eng::Screen::setWindowSize(opt.windowWidth, opt.windowHeight);
         // Nobody sees a headless frame: only the one kept as a screenshot is drawn.
         renderer.setDrawEachFrame(false);
-        if (!opt.screenshot.empty() && !renderer.openOffscreen(opt.windowWidth, opt.windowHeight, true))
+        // The software renderer: the accelerated offscreen path costs far more memory and start-up time
+        // than the one frame it draws.
+        if (!opt.screenshot.empty() && !renderer.openOffscreen(opt.windowWidth, opt.windowHeight, false))
             QC_LOG_ERROR("No offscreen surface; the screenshot cannot be taken");
     }
 
