@@ -233,3 +233,26 @@ TEST_F(HeroScreenTest, BadInputIsLoggedOnceAndGrantsNothingTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeroScreenTest, CoinUnlockPaysTheHerosPriceOrOffersTheShop) {
+    coins = 1000;
+    open();
+    up->btn_onRight();
+    step(1.f);
+    ASSERT_EQ(centreName(), "morrik");
+    up->onUnlockHero();
+    EXPECT_EQ(up->txtNotifyUpgrade->text(), "金币不足. 是否进入商店?");
+    EXPECT_FALSE(storedRecord<HeroData>()->heroPoints[1].isUnlock);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 1000);
+    match->addCoin(1000);
+    up->onUnlockHero();
+    EXPECT_TRUE(storedRecord<HeroData>()->heroPoints[1].isUnlock);
+    EXPECT_EQ(storedRecord<GameData>()->coin, 500);
+    EXPECT_EQ(up->txtNotifyUpgrade->text(), "恭喜! \n解锁英雄成功!!!");
+    up->onUnlockHero();  // owned already: nothing more is charged
+    EXPECT_EQ(storedRecord<GameData>()->coin, 500);
+}
+
+}  // namespace
