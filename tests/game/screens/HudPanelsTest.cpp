@@ -1,8 +1,12 @@
 // The HUD and the panels around the match, in the real game scene: presses go through the headless
 // pointer onto the buttons a player sees.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/FindObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -13,6 +17,7 @@
 #include "game/data/GameTool.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/screens/MyGameOverPanel.h"
 #include "game/screens/MyPause.h"
 #include "game/screens/MyTrySkin.h"
@@ -389,6 +394,59 @@ TEST_F(HudPanelsTest, TheCoinShortcutOpensTheShopOnlyFromTheStartScreen) {
     EXPECT_TRUE(ui->startGroup->activeSelf());
     EXPECT_TRUE(GameManager::is_camMove);
     EXPECT_NEAR(ui->_camera->orthographicSize(), 3.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every label of the play screen names a key of the table, and every key has both languages.
+TEST_F(HudPanelsTest, EveryTextOfTheScreenIsInTheTableInBothLanguages) {
+    loadStartScreen();
+    std::vector<LocalizedText*> labels;
+    eng::findObjectsOfType(labels, true);
+    ASSERT_GT(labels.size(), 40u);
+    for (const char* lang : {"zh-cn", "en"}) {
+        Localization::ChangeLanguage(lang);
+        for (LocalizedText* label : labels) {
+            const std::string text = Localization::GetString(label->key);
+            EXPECT_EQ(text.find("[invalid key"), std::string::npos) << label->key << " in " << lang;
+            EXPECT_FALSE(text.empty()) << label->key << " in " << lang;
+        }
+    }
+    std::optional<std::string_view> table = eng::Resources::loadText(Localization::kResourcePath);
+    ASSERT_TRUE(table);
+    std::vector<std::string_view> fields;
+    std::vector<std::string_view> lines = Localization::SplitLines(*table);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        Localization::SplitFields(lines[i], fields);
+        ASSERT_EQ(fields.size(), 3u) << lines[i];
+        EXPECT_FALSE(Localization::CleanField(fields[1]).empty()) << lines[i];
+        EXPECT_FALSE(Localization::CleanField(fields[2]).empty()) << lines[i];
+    }
+}
+
+TEST_F(HudPanelsTest, TheStarterPackIsClaimedFreeOnceAndThePanelClosesItself) {
+    loadStartScreen();
+    EventManager::Instance().DispatchClientEvent(ClientEventType::ShowStarterPackagePanel);
+    GameObject* panel = object("StarterPackagePanel");
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(GameTool::IsShowSpecialRewardPanel);
+    const int coins = match->coin;
+    step(0.3f);
+    tapChild(*panel, "Box/BtnClaim");
+    EXPECT_FALSE(object("StarterPackagePanel/Box/BtnClaim")->activeSelf());
+    EXPECT_TRUE(GameTool::GetStarPackage());
+    EXPECT_EQ(match->coin, coins + 500);
+    match->saveData();  // the match's next save keeps the pack's coins
+    EXPECT_EQ(holder->gameData.coin, coins + 500);
+    EXPECT_EQ(text(ui->txtCoin), std::to_string(coins + 500));
+    step(3.2f);
+    EXPECT_FALSE(panel->activeSelf());
+    // Shown again: the claim is by video now.
+    panel->setActive(true);
+    EXPECT_TRUE(object("StarterPackagePanel/Box/BtnClaim/Ad")->activeSelf());
+    GameTool::IsShowSpecialRewardPanel = false;
 }
 
 }  // namespace
