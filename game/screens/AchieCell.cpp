@@ -158,7 +158,6 @@ void AchieCell::onShowGiftSuccuss() {
     if (eng::Text* from = txt_btnGet.get())
         if (eng::Text* to = txt_gifSuccess.get()) to->setText(from->text());
     reward::setShown(giftPanel, true);
-    reward::playGift();
     if (step.giftAchis != GiftAchi::Coin) {
         QC_LOG_INFO("Achievement '{}' step {}: gifts of this kind are not granted", a->nameArchie, index);
         return;

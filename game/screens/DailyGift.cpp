@@ -248,7 +248,6 @@ void DailyGift::onGetGift(int index) {
     if (eng::Image* img = img_gift.get()) img->setSprite(*picture);
     if (eng::Text* t = txt_gift.get()) t->setText(kTexts[index]);
     reward::setShown(resultPanel, true);
-    reward::playGift();
     if (gm)
         gm->saveData();
     else

@@ -197,7 +197,6 @@ void Spin::getGift(int index) {
     if (eng::Image* img = img_gift.get()) img->setSprite(*p.picture);
     if (eng::Text* t = txt_gift.get()) t->setText(p.text);
     reward::setShown(resultPanel, true);
-    reward::playGift();
     if (gm) {
         gm->saveData();
         gm->initTool();

@@ -1,7 +1,10 @@
 #include "content/screens/meta/RewardBuild.h"
 
 #include "content/screens/meta/RewardArt.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "game/framework/GiftSuccessSound.h"
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedText.h"
 
@@ -107,6 +110,11 @@ PrizePanel prizePanel(Transform& parent) {
     button("Ok", box->transform(), "btn_green", {0, -210}, {360, 126}, "common_ok", 50, [self] {
         if (GameObject* g = self.get()) g->setActive(false);
     });
+    // The jingle plays each time the panel is shown.
+    p.root->setActive(false);
+    auto* source = p.root->addComponent<AudioSource>();
+    source->setClip(Resources::loadAudioClip("Sounds/gift"));
+    p.root->addComponent<GiftSuccessSound>()->audioSource = source;
     p.root->setActive(false);
     return p;
 }

@@ -11,6 +11,8 @@
 #include "game/screens/CoinReward_2.h"
 #include "game/screens/MyCoinItem.h"
 #include "game/screens/MyCoinItem2.h"
+#include "game/screens/MyUpgradeReward.h"
+#include "game/screens/RewardPopup.h"
 #include "game/screens/UIController.h"
 #include "game/screens/VideoRewardPopup.h"
 
@@ -135,6 +137,57 @@ MyCoinItem2* buildCoinItem2(Transform& parent, Vec2 position, int id, int max, i
         button("BtnInviable", c, "btn_small_grey", {0, -150}, {240, 100}, "common_claimed", 36, nullptr);
     card->gameObject().setActive(true);
     return item;
+}
+
+RewardPopup* buildRewardPopup(Transform& parent, Vec2 position) {
+    registerRewardArt();
+    Image* panel = picture("RewardPopup", parent, "panel_video", position, {900, 1000});
+    panel->setRaycastTarget(true);
+    GameObject& root = panel->gameObject();
+    root.setActive(false);
+    Transform& p = panel->transform();
+    Image* ribbon = picture("Ribbon", p, "ribbon", {0, 490}, {720, 150});
+    localized("Title", ribbon->transform(), {0, 10}, {560, 100}, "reward_lucky_title", 56, Color::white())
+        ->setBold(true);
+    auto* popup = root.addComponent<RewardPopup>();
+    picture("Segments", p, "segments", {0, 250}, {720, 130});
+    for (int i = 0; i < 4; ++i)
+        label("Coins" + std::to_string(i), p, {popup->posX[i], 250}, {160, 100},
+              std::to_string(popup->coinReward[i]), 50, Color::white())
+            ->setBold(true);
+    Image* star = picture("EffStar", p, "star_glow", {popup->posX[0], 250}, {176, 126});
+    popup->effStar = star->gameObject().getComponent<RectTransform>();
+    Image* needle = picture("ImgSelect", p, "needle", {popup->posX[0], 340}, {64, 80});
+    popup->imgSelect = needle->gameObject().getComponent<RectTransform>();
+    Ref<RewardPopup> r(popup);
+
+    // The offer: the amount won, 500 by video, and the decline that shows after 3 s.
+    RectTransform* offer = node("UpgradeReward", p, {0, -120}, {860, 520});
+    offer->gameObject().setActive(false);
+    Text* won = label("TxtBefore", offer->transform(), {0, 170}, {400, 90}, "", 64, Color::hex(0xC2410C));
+    won->setBold(true);
+    popup->txt_before = won;
+    button("BtnVideo", offer->transform(), "btn_video", {0, 30}, {560, 150}, "reward_btn_video_500", 36, [r] {
+        if (RewardPopup* w = r.get()) w->btn_watchVideo();
+    });
+    Button* no =
+        button("BtnNo", offer->transform(), "btn_green", {0, -140}, {360, 126}, "reward_btn_take", 44, [r] {
+            if (RewardPopup* w = r.get()) w->btn_no();
+        });
+    offer->gameObject().addComponent<MyUpgradeReward>()->ObjBtnNo = &no->gameObject();
+    popup->upgradeReward = &offer->gameObject();
+    Button* close = button("BtnClaim", p, "close", {400, 450}, {110, 110}, "", 0, [r] {
+        if (RewardPopup* w = r.get()) w->btn_onClose();
+    });
+    popup->btnClaim = &close->gameObject();
+
+    PrizePanel prize = prizePanel(p);
+    popup->giftSuccess = prize.root;
+    popup->img_gifSuccess = prize.picture;
+    popup->txt_gifSuccess = prize.text;
+    popup->spr_coin = rewardSprite("coin");
+    root.setActive(true);
+    return popup;
 }
 
 CoinReward_2* buildCoinReward2(Transform& parent, Vec2 position) {

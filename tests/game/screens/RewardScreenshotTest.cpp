@@ -82,6 +82,13 @@ TEST_F(RewardScreenshotTest, EveryScreenPortraitAndLandscape) {
         shoot("widgets", w, h);
         eng::GameObject::destroy(&board->gameObject());
         frame();
+        // The lucky needle once it has stopped, with its offer.
+        eng::RectTransform* cover = content::rewards::node("Cover", *canvas, {0, 0}, {1080, 1920});
+        content::buildRewardPopup(cover->transform(), {0, 0});
+        step(4.8f);
+        shoot("lucky-reward", w, h);
+        eng::GameObject::destroy(&cover->gameObject());
+        frame();
     }
 }
 

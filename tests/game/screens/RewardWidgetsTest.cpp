@@ -13,6 +13,7 @@
 #include "game/screens/CoinReward_2.h"
 #include "game/screens/MyCoinItem.h"
 #include "game/screens/MyCoinItem2.h"
+#include "game/screens/RewardPopup.h"
 #include "game/screens/RewardScreenFixture.h"
 #include "game/screens/Spin.h"
 #include "game/screens/VideoRewardPopup.h"
@@ -185,6 +186,56 @@ TEST_F(RewardWidgetsTest, GarbledLadderKeysStartANewDayOrClampWithOneLogLine) {
         }
         closeLadder(ladder);
     }
+}
+
+TEST_F(RewardWidgetsTest, TheLuckyNeedleStopsByItselfAndPaysWhatItStopsOnOnce) {
+    RewardPopup* lucky = content::buildRewardPopup(*canvas, {0, 0});
+    frame();
+    ASSERT_TRUE(lucky->isRun);
+    lucky->btn_onClose();
+    EXPECT_TRUE(lucky->gameObject().activeSelf()) << "no closing while the needle runs";
+    EXPECT_FALSE(lucky->btnClaim->activeSelf());
+    ASSERT_TRUE(stepUntil([&] { return !lucky->isRun; }, 4.6f));
+    EXPECT_GE(eng::Time::time(), 2.3f);
+    const int won = lucky->coinReward[lucky->getIndex()];
+    EXPECT_EQ(lucky->txt_before->text(), "x" + std::to_string(won));
+    EXPECT_TRUE(lucky->upgradeReward->activeSelf());
+    EXPECT_TRUE(lucky->btnClaim->activeSelf());
+
+    const int coins = match->getCoin();
+    lucky->btn_no();
+    lucky->btn_no();
+    lucky->btn_watchVideo();
+    settle();
+    EXPECT_EQ(gameDataFromFile().coin, coins + won);
+    EXPECT_EQ(lucky->txt_gifSuccess->text(), "x" + std::to_string(won));
+
+    // Shown again: a new run, and this time the video's 500.
+    lucky->btn_onClose();
+    EXPECT_FALSE(lucky->gameObject().activeSelf());
+    lucky->gameObject().setActive(true);
+    ASSERT_TRUE(stepUntil([&] { return !lucky->isRun; }, 4.6f));
+    lucky->btn_watchVideo();
+    settle();
+    lucky->btn_no();
+    EXPECT_EQ(gameDataFromFile().coin, coins + won + 500);
+    EXPECT_EQ(lucky->getIndex(), 3);
+}
+
+TEST_F(RewardWidgetsTest, TheDeclineButtonShowsAfterThreeSecondsEvenWhileTheGameStandsStill) {
+    RewardPopup* lucky = content::buildRewardPopup(*canvas, {0, 0});
+    frame();
+    eng::Transform* found = lucky->upgradeReward->transform().find("BtnNo");
+    ASSERT_NE(found, nullptr);
+    eng::GameObject* no = &found->gameObject();
+    eng::Time::setTimeScale(0);
+    lucky->onDone();
+    EXPECT_FALSE(no->activeSelf());
+    step(2.8f);
+    EXPECT_FALSE(no->activeSelf());
+    step(0.4f);
+    EXPECT_TRUE(no->activeSelf());
+    eng::Time::setTimeScale(1);
 }
 
 TEST_F(RewardWidgetsTest, TheMultiplierNeedleSetsTheRewardRate) {
