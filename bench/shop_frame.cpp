@@ -18,6 +18,7 @@
 #include "content/sound/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FindObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "game/match/GameManager.h"
 #include "game/screens/ShopController.h"
+#include "game/screens/UIController.h"
 #include "game/screens/Upgrade.h"
 
 using namespace eng;
@@ -71,7 +73,13 @@ struct Run {
         GameObject* gm = GameObject::find("GameManager");
         if (GameManager* m = gm ? gm->getComponent<GameManager>() : nullptr) m->autoStart = false;
         Transform& canvas = GameObject::find("Canvas")->transform();
-        shop = content::buildShopScreen(canvas);
+        for (int i = 0; i < 300; ++i) engine.step(1.f / 60.f);  // the hero's entrance
+        // Through the HUD when the scene has one: the shop in its group, the camera framing the hero.
+        if (UIController* ui = findObjectOfType<UIController>()) {
+            ui->btn_openShop();
+            if (ShopController* built = ui->shopController.get()) shop = &built->gameObject();
+        }
+        if (!shop) shop = content::buildShopScreen(canvas);
         hero = content::buildHeroScreen(canvas);
         for (int i = 0; i < 30; ++i) engine.step(1.f / 60.f);
         return shop && hero;
