@@ -49,6 +49,9 @@ std::string usage(const char* program) {
            "  --lang zh-cn|en      the language of the game's texts (kept for later starts)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
            "  --write-icon FILE    write the game's icon as a PNG file and exit\n"
+           "  --record FILE        record the run (seed, content, every input event) to FILE, from a\n"
+           "                       fresh save (with --autoplay: the bot's missions)\n"
+           "  --replay FILE        play a recorded run back headless and print its end state's hash\n"
            "  --help               show this text\n";
 }
 
@@ -111,6 +114,13 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             out.writeIcon = std::filesystem::path(v);
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a file name";
+                return false;
+            }
+            (arg == "--record" ? out.record : out.replay) = std::filesystem::path(v);
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--frames") {

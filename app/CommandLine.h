@@ -34,6 +34,8 @@ struct Options {
     bool help = false;
     std::string lang;  // zh-cn or en: the language of every text, kept for later starts
     std::filesystem::path writeIcon;  // write the desktop icon here and exit
+    std::filesystem::path record;  // write the run's input log here
+    std::filesystem::path replay;  // play this input log back headless
 };
 
 // Parses argv; false with a message for the user when an option is unknown or its value is bad.

@@ -117,9 +117,6 @@ int prepareReplay(app::Options& opt) {
         s.simVideo = opt.simVideo;
         s.simVideoSeconds = std::to_string(opt.simVideoSeconds);
         s.simLogin = opt.simLogin ? "ok" : "fail";
-        s.bot = opt.autoplay;
-        s.skill = opt.skill;
-        opt.autoplay = false;  // the recording drives the bot itself, for one mission
         gReplay.prepareRecord(opt.record, s, dataFilesDir(), error);
     }
     std::filesystem::path folder;
@@ -325,7 +322,7 @@ int run(const app::Options& opt) {
         status = autoplay(opt, engine, oneFrame);
     } else {
         while (oneFrame())
-            if ((opt.frames && frame >= *opt.frames) || gReplay.finished()) break;
+            if (opt.frames && frame >= *opt.frames) break;
     }
     if (gStopSignal) QC_LOG_INFO("Stopping on signal {}", static_cast<int>(gStopSignal));
     if (gReplay.active()) status = std::max(status, gReplay.end(std::cout, std::cerr));
