@@ -160,6 +160,16 @@ RectTransform* panelBox(Transform& parent, Vec2 position, Vec2 size) {
     return rt;
 }
 
+// The quick back-out scale-up a panel opens with, on real time (panels open while the game is paused).
+void popOnOpen(RectTransform& box) {
+    auto clip = std::make_shared<AnimationClip>("panelOpen", 0.25f);
+    clip->scale("", {{0, {0.6f, 0.6f, 1}}, {0.17f, {1.06f, 1.06f, 1}}, {0.25f, {1, 1, 1}}});
+    auto* animator = box.gameObject().addComponent<Animator>();
+    animator->setUpdateMode(AnimatorUpdateMode::Unscaled);
+    animator->addClip(clip);
+    animator->setDefaultState("panelOpen");
+}
+
 Text* title(Transform& box, std::string_view key, Vec2 boxSize, Color ribbonColor) {
     RectTransform* rib = element("Title", box, {0.5f, 0.5f}, {0, boxSize.y / 2 - 10}, {700, 150});
     image(*rib, hud::ribbon({700, 150}, ribbonColor));
@@ -357,6 +367,7 @@ void buildResult(UIController& ui, GameManager& gm, Transform& root) {
     ui.gameResult = panel;
     constexpr Vec2 kBox{900, 1240};
     RectTransform* box = panelBox(r, {0, 40}, kBox);
+    popOnOpen(*box);
     Transform& b = box->transform();
 
     Text* win = title(b, "result_win_title", kBox, P::green());
@@ -417,6 +428,7 @@ void buildContinue(UIController& ui, Transform& root) {
     panel->addComponent<MyContinuePanel>();
     constexpr Vec2 kBox{860, 900};
     RectTransform* box = panelBox(panel->transform(), {0, 0}, kBox);
+    popOnOpen(*box);
     Transform& b = box->transform();
     title(b, "continue_title", kBox, P::blue());
     RectTransform* ring = element("Ring", b, {0.5f, 0.5f}, {0, 120}, {260, 260});
@@ -440,6 +452,7 @@ GameObject* buildPause(GameManager& gm, Transform& root) {
     GameObject* panel = modal("PausePanel", root);
     constexpr Vec2 kBox{780, 820};
     RectTransform* box = panelBox(panel->transform(), {0, 0}, kBox);
+    popOnOpen(*box);
     Transform& b = box->transform();
     title(b, "pause_title", kBox, P::blue());
     auto* pause = panel->addComponent<MyPause>();
@@ -502,6 +515,7 @@ GameObject* buildStarterPack(Transform& root) {
     GameObject* panel = modal("StarterPackagePanel", root);
     constexpr Vec2 kBox{900, 900};
     RectTransform* box = panelBox(panel->transform(), {0, 0}, kBox);
+    popOnOpen(*box);
     Transform& b = box->transform();
     title(b, "starter_title", kBox, P::pink());
     RectTransform* gift = element("Gift", b, {0.5f, 0.5f}, {0, 150}, {260, 260});
@@ -601,6 +615,7 @@ RateUs& buildRateUs(Transform& root) {
     GameObject* panel = modal("RateUs", root);
     constexpr Vec2 kBox{840, 760};
     RectTransform* box = panelBox(panel->transform(), {0, 0}, kBox);
+    popOnOpen(*box);
     Transform& b = box->transform();
     title(b, "rate_title", kBox, P::yellow());
     localized(b, "Message", "rate_message", {0.5f, 0.5f}, {0, 120}, {720, 160}, 46, kNavy, true);

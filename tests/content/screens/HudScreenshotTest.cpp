@@ -124,6 +124,20 @@ TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) 
     shoot("defeat", "zh-cn");
 }
 
+TEST_P(HudScreenshotTest, TheStartScreensPopups) {
+    for (std::string_view lang : {"zh-cn", "en"}) {
+        loadIn(lang);
+        for (const char* name : {"SettingPanel", "TrySkinPanel", "StarterPackagePanel"}) {
+            eng::Transform* panel = ui->transform().find(name);
+            ASSERT_NE(panel, nullptr) << name;
+            panel->gameObject().setActive(true);
+            step(1.2f);  // opened, and the trial skin's close button is back
+            shoot(name, lang);
+            panel->gameObject().setActive(false);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HudScreenshotTest,
                          ::testing::Values(Window{"portrait", 540, 960}, Window{"landscape", 1280, 720}),
                          [](const ::testing::TestParamInfo<Window>& info) {
