@@ -7,6 +7,7 @@
 #include "game/framework/GiftSuccessSound.h"
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedText.h"
+#include "game/screens/CoinFlyUp.h"
 
 namespace content::rewards {
 
@@ -115,6 +116,14 @@ PrizePanel prizePanel(Transform& parent) {
     auto* source = p.root->addComponent<AudioSource>();
     source->setClip(Resources::loadAudioClip("Sounds/gift"));
     p.root->addComponent<GiftSuccessSound>()->audioSource = source;
+    auto* fly = p.root->addComponent<CoinFlyUp>();
+    fly->prizePicture = p.picture;
+    fly->spr_coin = rewardSprite("coin");
+    for (int i = 0; i < 6; ++i) {
+        Image* coin = picture("FlyCoin" + std::to_string(i), cover->transform(), "coin", {0, 40}, {80, 80});
+        coin->gameObject().setActive(false);
+        fly->coins.emplace_back(&coin->transform());
+    }
     p.root->setActive(false);
     return p;
 }

@@ -2,10 +2,12 @@
 #include <cmath>
 
 #include "content/screens/meta/SpinScreen.h"
+#include "engine/core/FindObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "game/screens/RewardScreenFixture.h"
 #include "game/screens/Spin.h"
+#include "game/screens/UIController.h"
 
 namespace {
 
@@ -166,6 +168,30 @@ TEST_F(SpinTest, HiddenMidTurnTheDrawnPrizeIsStillPaid) {
     spin->gameObject().setActive(false);
     EXPECT_FALSE(spin->isSpinning);
     EXPECT_EQ(gameDataFromFile().coin, coins + 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpinTest, ACoinPrizeFliesUpToTheCoinCounterAndAnItemDoesNot) {
+    Spin* spin = openWheel();
+    UIController* ui = eng::findObjectOfType<UIController>();
+    ASSERT_TRUE(ui && ui->txtCoin);
+    const eng::Vec3 counter = ui->txtCoin->transform().position();
+    eng::Transform* coin = spin->resultPanel->transform().find("FlyCoin0");
+    ASSERT_NE(coin, nullptr);
+
+    spin->getGift(0);
+    EXPECT_TRUE(coin->gameObject().activeSelf());
+    step(1.f);
+    EXPECT_FALSE(coin->gameObject().activeSelf());
+    EXPECT_NEAR(coin->position().x, counter.x, 0.01f);
+    EXPECT_NEAR(coin->position().y, counter.y, 0.01f);
+
+    spin->resultPanel->setActive(false);
+    spin->getGift(1);  // a shield
+    EXPECT_FALSE(coin->gameObject().activeSelf());
 }
 
 }  // namespace
