@@ -46,7 +46,10 @@ void ObstaclesBase::lateUpdate() {
     stopCoroutine(removal_);
     removing_ = false;
     returnPinnedArrows();
-    resetLook();
+    // Shown afresh where it now stands, so a swinging part's body and hinge start from the new place.
+    GameObject* root = rootObject();
+    root->setActive(false);
+    root->setActive(true);
 }
 
 void ObstaclesBase::returnPinnedArrows() {

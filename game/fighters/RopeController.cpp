@@ -17,6 +17,7 @@ float RopeController::pushX(float arrowX, float ropeX) {
 void RopeController::resetLook() {
     showLook(impack, spr, pcollider);
     // A rope pushed last time it was shown hangs straight and still.
+    transform().setLocalPosition({0, 0, 0});
     transform().setLocalRotationZ(0);
     if (Rigidbody2D* rb = rigBody.get()) {
         rb->setVelocity({});

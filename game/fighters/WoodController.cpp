@@ -20,6 +20,7 @@ float WoodController::spinTorque(Vec2 arrow, Vec2 plank) {
 void WoodController::resetLook() {
     showLook(impack, spr, pcollider);
     // A plank spun last time it was shown starts level and still.
+    transform().setLocalPosition({0, 0, 0});
     transform().setLocalRotationZ(0);
     if (Rigidbody2D* rb = rigBody.get()) {
         rb->setVelocity({});

@@ -114,6 +114,9 @@ TEST_F(ObstacleTest, TheSameObstacleTwoRoundsRunningStandsForTheSecondRoundToo) 
     ASSERT_TRUE(root.activeSelf());
     EXPECT_EQ(match->obstaclesBase.get(), wood);
     EXPECT_GT(root.transform().position().y, firstY);
+    EXPECT_NEAR(wood->transform().position().y, root.transform().position().y, 0.02f)
+        << "the plank hangs from its new place, not the old one";
+    EXPECT_NEAR(wood->transform().position().x, root.transform().position().x, 0.02f);
     EXPECT_TRUE(wood->spr->enabled());
     EXPECT_TRUE(wood->pcollider->enabled());
     EXPECT_FALSE(wood->impack->activeSelf());
