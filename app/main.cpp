@@ -363,13 +363,13 @@ int main(int argc, char** argv) {
         std::cout << v.report();
         return v.ok() ? 0 : 1;
     }
+    if (!opt.record.empty() || !opt.replay.empty())
+        if (int rc = prepareReplay(opt)) return rc;
     if (!opt.headless && !hasDisplay()) {
         std::cerr << "quiverclash: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                      "Run it on a desktop, under xvfb-run, or with --headless.\n";
         return 1;
     }
-    if (!opt.record.empty() || !opt.replay.empty())
-        if (int rc = prepareReplay(opt)) return rc;
     const int status = run(opt);
     gReplay.cleanup();
     return status;

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Replays the stored matches and checks that the game still ends them in the stored state, and that
+# a replay refuses a file it must not play. Usage: replay_test.sh CASE PROGRAM WORKDIR
+# After a change to the game or its data the stored matches are recorded again with
+# scripts/record-replays.sh (the content hash in each file changes with the data files).
+set -uo pipefail
+case_name=$1 program=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work" && mkdir -p "$work"
+out="$work/out.txt"
+
+fail() { echo "FAIL: $*"; tail -n 20 "$out" 2>/dev/null; exit 1; }
+
+state_of() { grep -m1 '^state_hash ' "$1" | cut -d' ' -f2; }
+
+# 64-bit FNV-1a of a file, as the input log's checksum line has it (bash arithmetic wraps at 64 bits).
+fnv1a() {
+    local h=-3750763034362895579 b  # 0xcbf29ce484222325
+    for b in $(od -An -v -tu1 "$1"); do
+        h=$(( (h ^ b) * 1099511628211 ))
+    done
+    printf '%016x' "$h"
+}
+
+# Rewrites a log's body with sed and seals it with a fresh checksum, so only the edit is wrong.
+reseal() {
+    local src=$1 dst=$2 expr=$3
+    grep -v '^check ' "$src" | sed "$expr" >"$dst.body"
+    { cat "$dst.body"; echo "check $(fnv1a "$dst.body")"; } >"$dst"
+}
+
+expect_refused() {
+    local what=$1 reason=$2
+    shift 2
+    "$@" >"$out" 2>&1
+    local rc=$?
+    [ "$rc" -ne 0 ] || fail "$what was replayed (exit 0)"
+    grep -q "cannot replay" "$out" || fail "$what: no clear message"
+    grep -qi -- "$reason" "$out" || fail "$what: the message does not say '$reason'"
+    grep -q '^state_hash ' "$out" && fail "$what: a state was printed for a refused replay"
+    return 0
+}
+
+case "$case_name" in
+stored)
+    shopt -s nullglob
+    files=("$here"/*.qcreplay)
+    [ ${#files[@]} -gt 0 ] || fail "no stored replays in $here"
+    for f in "${files[@]}"; do
+        name=$(basename "$f" .qcreplay)
+        [ -f "$here/$name.hash" ] || fail "$name has no expected hash ($name.hash)"
+        expected=$(cat "$here/$name.hash")
+        for run in 1 2; do
+            "$program" --replay "$f" >"$out" 2>&1 || fail "$name: replay $run exited with $?"
+            got=$(state_of "$out")
+            [ "$got" = "$expected" ] || fail "$name: replay $run ended in state '$got', expected '$expected'
+  (after a deliberate change to the game or its data run scripts/record-replays.sh)"
+        done
+        echo "$name: $(grep -m1 '^state_hash ' "$out")"
+    done
+    ;;
+bad-input)
+    src=$(ls "$here"/*.qcreplay | head -n1)
+    [ -n "$src" ] || fail "no stored replay to damage"
+    size=$(stat -c %s "$src")
+    head -c $((size / 2)) "$src" >"$work/truncated.qcreplay"
+    expect_refused "a truncated file" "truncated" "$program" --replay "$work/truncated.qcreplay"
+    sed '0,/^e /s/^e \([0-9]*\) /e \1 /; 0,/ down /s/ down \([0-9]\)/ down 1\1/' "$src" >"$work/damaged.qcreplay"
+    cmp -s "$src" "$work/damaged.qcreplay" && fail "the damage edit changed nothing"
+    expect_refused "a damaged file" "damaged" "$program" --replay "$work/damaged.qcreplay"
+    # A valid checksum over events whose frames run backwards: the first event moved to the end.
+    first=$(grep -m1 '^e ' "$src")
+    last_frame=$(grep '^e ' "$src" | tail -n1 | cut -d' ' -f2)
+    [ "${first#e * }" != "$first" ] || fail "no events in $src"
+    reseal "$src" "$work/disordered.qcreplay" "0,/^e /{/^e /d}; \$a e $((last_frame + 1)) ${first#e * }"
+    reseal "$work/disordered.qcreplay" "$work/disordered.qcreplay" "s/^e $((last_frame + 1)) /e 1 /"
+    expect_refused "events out of order" "out of order" "$program" --replay "$work/disordered.qcreplay"
+    # Another build's content: the same file against data files that differ by one byte.
+    mkdir -p "$work/data"
+    cp -r "$here/../../content/data/." "$work/data/"
+    echo " " >>"$work/data/Missions.json"
+    expect_refused "a file from other content" "other content" env QC_DATA_DIR="$work/data" "$program" --replay "$src"
+    expect_refused "a missing file" "not a readable file" "$program" --replay "$work/none.qcreplay"
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "PASS: $case_name"
