@@ -656,14 +656,23 @@ void Renderer::drawFrame() {
     std::fill(currentClip_, currentClip_ + 4, -1);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const Camera* camera = Camera::main();
     PixelRect view = Screen::viewRect();
     SDL_Color bg = sdlColor(camera ? camera->backgroundColor() : Color::black());
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_Rect viewRect{view.x, view.y, view.w, view.h};
-    SDL_RenderFillRect(r, &viewRect);
+    int outW = 0, outH = 0;
+    sdl_->outputSize(outW, outH);
+    // The background fills the window in one pass; only a window with bars beside the view is
+    // cleared to black first (a second full-screen fill costs the software renderer dearly).
+    if (view.x != 0 || view.y != 0 || view.w != outW || view.h != outH) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_Rect viewRect{view.x, view.y, view.w, view.h};
+        SDL_RenderFillRect(r, &viewRect);
+    } else {
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r);
+    }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     world_.clear();
