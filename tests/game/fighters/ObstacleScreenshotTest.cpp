@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/ItemEarn.h"
 #include "tests/game/fighters/ObstacleSceneFixture.h"
 
@@ -64,4 +65,27 @@ TEST_F(ObstacleScreenshotTest, EachObstacleAndTheGiftAreDrawnWhereTheyStand) {
         EXPECT_TRUE(differ(withObstacle, pixelAt(bare, obstacleAt))) << "the obstacle is drawn";
         EXPECT_TRUE(differ(withGift, pixelAt(bare, giftAt))) << "the gift is drawn";
     }
+}
+
+TEST_F(ObstacleScreenshotTest, CoinsThrownAtADeathAreDrawnOnTheStairs) {
+    loadMission({0, 0});
+    if (!engine.system<eng::Renderer>().openOffscreen(540, 960)) GTEST_SKIP() << "no offscreen renderer here";
+    ASSERT_TRUE(waitForRound());
+    Enemy* e = match->enemyIns.get();
+    e->HP_current = 0;
+    e->die();
+    step(0.5f);
+    eng::Texture2D frame;
+    ASSERT_TRUE(drawn(frame));
+    if (const char* dir = std::getenv("QC_SHOT_DIR")) frame.savePNG(std::filesystem::path(dir) / "coins.png");
+    Coin* coin = nullptr;
+    for (auto& r : pool->listCoin)
+        if (r && r->gameObject().activeSelf()) coin = r.get();
+    ASSERT_NE(coin, nullptr);
+    const eng::Vec3 at = coin->transform().position();
+    const eng::Color with = pixelAt(frame, at);
+    coin->gameObject().setActive(false);
+    eng::Texture2D bare;
+    ASSERT_TRUE(drawn(bare));
+    EXPECT_TRUE(differ(with, pixelAt(bare, at))) << "the coin is drawn";
 }
