@@ -37,6 +37,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "game/framework/Localization.h"
+#include "game/match/GameManager.h"
 
 namespace {
 
@@ -166,10 +167,19 @@ class FramePacer {
 // The bot's missions: one line each, then a summary and the run's figures. Allocations and memory
 // are counted from the end of the first mission, when the pools are warm.
 int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<bool()>& frame) {
-    long frames = 0;
+    long frames = 0, roundFrames = 0;
+    uint64_t roundAllocs = 0;
+    bool warm = false;  // the first mission is over
     auto counted = [&] {
+        const bool fighting = GameManager::is_gameStart;
+        const uint64_t before = app::allocationCount();
         if (!frame()) return false;
         ++frames;
+        // Frames wholly inside a round: no mission starts, ends or saves in them.
+        if (warm && fighting && GameManager::is_gameStart) {
+            roundAllocs += app::allocationCount() - before;
+            ++roundFrames;
+        }
         return true;
     };
     app::AutoplaySession session(engine, opt.skill, opt.seed.value_or(1), counted);
@@ -194,6 +204,7 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
         std::printf("%s\n", r.line().c_str());
         std::fflush(stdout);
         if (i == 0) {
+            warm = true;
             allocs0 = app::allocationCount();
             frames0 = frames;
             rssStart = app::residentMb();
@@ -210,6 +221,9 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
     std::printf("allocs_per_frame %.3f (after the first mission, %s)\n",
                 laterFrames > 0 ? static_cast<double>(allocs) / static_cast<double>(laterFrames) : 0.0,
                 app::mallocCounted() ? "malloc and new" : "new only");
+    std::printf("allocs_per_round_frame %.3f (%ld frames inside rounds)\n",
+                roundFrames > 0 ? static_cast<double>(roundAllocs) / static_cast<double>(roundFrames) : 0.0,
+                roundFrames);
     std::printf("rss_mb_start %.1f\nrss_mb_end %.1f\nrss_mb_growth %.1f\n", rssStart, rssEnd,
                 rssEnd - rssStart);
     return played > 0 ? 0 : 1;
