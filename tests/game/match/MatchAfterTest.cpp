@@ -65,6 +65,39 @@ TEST_F(MatchAfterTest, AContinueRestoresTheHeroOnlyAndTheEnemyShootsAgain) {
     EXPECT_EQ(match->currentRound, round);
 }
 
+TEST_F(MatchAfterTest, TheWinPanelOpensAfterThreeSecondsAndItsButtonsAfterSix) {
+    loadWith(R"({"missions":[{"enemyInfos":[{"id":1,"_name":"Poacher","level":0,"obstacles":0}]}]})", [] {});
+    ASSERT_TRUE(waitForRound());
+    GameTool::RewardRate = 4;
+    killEnemy();
+    ASSERT_TRUE(stepUntil([&] { return !GameManager::is_gameStart; }, 2.f));
+    EXPECT_EQ(GameTool::RewardRate, 1);
+    EXPECT_FALSE(match->_objBtnGroup->activeSelf());
+    EXPECT_FALSE(match->_objBtnWatchVideo->activeSelf());
+    EXPECT_TRUE(match->_objCoinReweard->activeSelf());
+    step(2.8f);
+    EXPECT_FALSE(resultShown());
+    step(0.3f);
+    EXPECT_TRUE(resultShown());
+    EXPECT_TRUE(match->_objBtnWatchVideo->activeSelf());
+    EXPECT_TRUE(match->_objRewardText->activeSelf());
+    EXPECT_FALSE(match->_objBtnGroup->activeSelf());
+    step(3.1f);
+    EXPECT_TRUE(match->_objBtnGroup->activeSelf());
+}
+
+TEST_F(MatchAfterTest, TheContinueOfferOpensOneSecondAfterTheHeroFalls) {
+    load();
+    ASSERT_TRUE(waitForRound());
+    killHero();
+    UIController* ui = match->ui_Controller.get();
+    step(0.9f);
+    EXPECT_FALSE(ui->continuePopup->activeSelf());
+    step(0.2f);
+    EXPECT_TRUE(ui->continuePopup->activeSelf());
+    EXPECT_FALSE(match->_objCoinReweard->activeSelf());
+}
+
 TEST_F(MatchAfterTest, EveryDefeatReachesTheDefeatPanelWithTheMatchFailed) {
     enum class End { Declined, TimedOut, NotWatched, Offline };
     const std::pair<const char*, End> cases[] = {
