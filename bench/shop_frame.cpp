@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "game/framework/Localization.h"
 #include "game/match/GameManager.h"
 #include "game/screens/ShopController.h"
 #include "game/screens/UIController.h"
@@ -101,9 +102,18 @@ struct Run {
 int shots(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     int failed = 0;
-    for (auto [w, h, tag] : {std::tuple{1080, 1920, "portrait"}, std::tuple{1280, 720, "landscape"}}) {
+    for (auto [w, h, tag, lang] :
+         {std::tuple{1080, 1920, "portrait", "zh-cn"}, std::tuple{1280, 720, "landscape", "zh-cn"},
+          std::tuple{1080, 1920, "en", "en"}}) {
         Run run;
         if (!run.start(w, h)) return 1;
+        Localization::ChangeLanguage(lang);
+        // Built in the chosen language (the first build above was in the default one).
+        if (std::string_view(lang) != "zh-cn") {
+            GameObject::destroy(run.hero);
+            run.hero = content::buildHeroScreen(GameObject::find("Canvas")->transform());
+            for (int i = 0; i < 2; ++i) run.engine.step(1.f / 60.f);
+        }
         run.show(run.shop);
         failed += !run.shot(dir / (std::string("shop_") + tag + ".png"));
         run.shop->getComponent<ShopController>()->btn_tab(1);

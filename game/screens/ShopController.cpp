@@ -292,6 +292,17 @@ void ShopController::onClose() {
 
 void ShopController::onShowPopup() {
     PopupBase::onShowPopup();
+    // Cells shown again take the records and the language as they are now.
+    if (DataHolder* h = dataHolder.get(); h && cellsBuilt_) {
+        for (const Ref<CellShop>& c : listArcheryShop) {
+            CellShop* cell = c.get();
+            if (!cell || !h->archeryData.hasArchery(cell->id)) continue;
+            const ArcheryD& b = h->archeryData.GetArcheryD(cell->id);
+            cell->onShow(b.id, cell->avatar ? cell->avatar->sprite() : h->getArcherySpr(b.id), b.prince,
+                         b.bought, b.numWatchVideo, b.numWatchVideoToGetFree, this);
+        }
+        if (CellShop* equipped = cellArcheryEquiped.get()) equipped->onEquiped();
+    }
     SDKManager::Instance().ShowBanner("0");
     SDKManager::Instance().ShowInters();
     if (DataHolder* h = dataHolder.get())

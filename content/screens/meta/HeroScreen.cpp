@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataHolder.h"
 #include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/match/GameManager.h"
 #include "game/screens/UIController.h"
 #include "game/screens/Upgrade.h"
@@ -40,6 +41,14 @@ constexpr float kFigureInner = 560.f / (7.f * Upgrade::kCentreScale * kHolderSca
 std::string text(std::string_view key, std::string_view fallback) {
     std::string s = Localization::GetString(key);
     return s.empty() || s.starts_with("[invalid key") ? std::string(fallback) : s;
+}
+
+// Keeps a label of the table in the current language when the player switches it.
+Text* keyed(Text* t, std::string_view key) {
+    auto* l = t->gameObject().addComponent<LocalizedText>();
+    l->key = std::string(key);
+    l->_text = t;
+    return t;
 }
 
 Image* image(RectTransform& rt, std::string_view sprite, bool raycast = false) {
@@ -172,7 +181,7 @@ GameObject* buildHeroScreen(Transform& parent) {
 
     RectTransform* title = ui::centred("title", b, {0, 740}, {620, 130});
     image(*title, "title");
-    ui::label(title->gameObject(), text("hero_title", "英雄"), 64, Color::hex(0xFFFFFF));
+    keyed(ui::label(title->gameObject(), text("hero_title", "英雄"), 64, Color::hex(0xFFFFFF)), "hero_title");
     button("close", b, "close", {430, 690}, {110, 110}, call(&Upgrade::onClose));
 
     // The stage: effects behind the figures, the pedestal under the centre slot.
@@ -227,7 +236,8 @@ GameObject* buildHeroScreen(Transform& parent) {
         const Row& r = rows[i];
         const float y = -115.f - 110.f * static_cast<float>(i);
         image(*ui::centred(std::string("icon_") + r.key, b, {-420, y}, {80, 80}), r.icon);
-        label(std::string("name_") + r.key, b, {-300, y}, {150, 70}, text(r.key, r.fallback), 44, navy);
+        keyed(label(std::string("name_") + r.key, b, {-300, y}, {150, 70}, text(r.key, r.fallback), 44, navy),
+              r.key);
         RectTransform* back = ui::centred(std::string("bar_") + r.key, b, {0, y}, {440, 50});
         image(*back, "bar_back");
         RectTransform* fill = ui::fill("fill", back->transform());
@@ -262,11 +272,14 @@ GameObject* buildHeroScreen(Transform& parent) {
     up->txtNotifyUpgrade = msg;
     up->btnOkNotifyUpgrade =
         button("btnOk", notify->transform(), "btn_green_small", {-150, -150}, {240, 90}, {});
-    ui::label(up->btnOkNotifyUpgrade->gameObject(), text("common_ok", "确定"), 44, Color::hex(0xFFFFFF));
+    keyed(
+        ui::label(up->btnOkNotifyUpgrade->gameObject(), text("common_ok", "确定"), 44, Color::hex(0xFFFFFF)),
+        "common_ok");
     up->btnCancelNotifyUpgrade =
         button("btnCancel", notify->transform(), "btn_grey", {150, -150}, {240, 90}, {});
-    ui::label(up->btnCancelNotifyUpgrade->gameObject(), text("common_cancel", "取消"), 44,
-              Color::hex(0xFFFFFF));
+    keyed(ui::label(up->btnCancelNotifyUpgrade->gameObject(), text("common_cancel", "取消"), 44,
+                    Color::hex(0xFFFFFF)),
+          "common_cancel");
     notify->gameObject().setActive(false);
 
     up->dataHolder = DataHolder::Instance();

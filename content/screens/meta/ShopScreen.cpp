@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataHolder.h"
 #include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CellShop.h"
 #include "game/screens/ShopController.h"
@@ -38,6 +39,14 @@ const Color kNavy = Color::hex(0x1B1F3B);
 std::string text(std::string_view key, std::string_view fallback) {
     std::string s = Localization::GetString(key);
     return s.empty() || s.starts_with("[invalid key") ? std::string(fallback) : s;
+}
+
+// Keeps a label of the table in the current language when the player switches it.
+Text* keyed(Text* t, std::string_view key) {
+    auto* l = t->gameObject().addComponent<LocalizedText>();
+    l->key = std::string(key);
+    l->_text = t;
+    return t;
 }
 
 Image* image(RectTransform& rt, std::string_view sprite, bool raycast = false) {
@@ -135,16 +144,18 @@ CellShop* buildShopCell(Transform& parent) {
     cell->btnWatchVideo = &video->gameObject();
     Button* equip =
         button("btnEquip", t, "btn_green_small", {0, -130}, {240, 90}, call(&CellShop::btn_onEquip));
-    ui::label(equip->gameObject(), text("shop_btn_equip", "装备"), 44, kWhite);
+    keyed(ui::label(equip->gameObject(), text("shop_btn_equip", "装备"), 44, kWhite), "shop_btn_equip");
     cell->btnEquip = &equip->gameObject();
     RectTransform* equipped = ui::centred("btnEquiped", t, {0, -130}, {240, 90});
     image(*equipped, "btn_grey");
     image(*ui::centred("tick", equipped->transform(), {-85, 5}, {60, 60}), "equipped");
-    label("txt", equipped->transform(), {25, 5}, {170, 70}, text("shop_btn_equipped", "已装备"), 38, kWhite);
+    keyed(label("txt", equipped->transform(), {25, 5}, {170, 70}, text("shop_btn_equipped", "已装备"), 34,
+                kWhite),
+          "shop_btn_equipped");
     cell->btnEquiped = &equipped->gameObject();
     Button* info =
         button("btnInfo", t, "btn_blue_small", {0, -40}, {200, 70}, call(&CellShop::btn_onGetInfo));
-    ui::label(info->gameObject(), text("shop_btn_info", "详情"), 36, kWhite);
+    keyed(ui::label(info->gameObject(), text("shop_btn_info", "详情"), 36, kWhite), "shop_btn_info");
     cell->btnInfo = &info->gameObject();
     return cell;
 }
@@ -175,7 +186,7 @@ GameObject* buildShopScreen(Transform& parent) {
     for (int i = 0; i < 2; ++i) {
         Button* tb = button(std::string("tab") + std::to_string(i), b, "tab_normal",
                             {-170.f + 340.f * static_cast<float>(i), 650}, {300, 110}, tabCall(i));
-        ui::label(tb->gameObject(), text(tabKeys[i][0], tabKeys[i][1]), 50, kWhite);
+        keyed(ui::label(tb->gameObject(), text(tabKeys[i][0], tabKeys[i][1]), 50, kWhite), tabKeys[i][0]);
         shop->imgButtons.emplace_back(tb->gameObject().getComponent<Image>());
     }
     button("close", b, "close", {440, 640}, {110, 110}, [self] {
