@@ -12,8 +12,9 @@
 #include "content/screens/meta/SpinScreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "game/screens/Spin.h"
+#include "game/framework/Localization.h"
 #include "game/screens/RewardScreenFixture.h"
+#include "game/screens/Spin.h"
 
 namespace {
 
@@ -38,6 +39,25 @@ class RewardScreenshotTest : public RewardScreenFixture {
         EXPECT_TRUE(frame.savePNG(out / (name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png")));
     }
 };
+
+TEST_F(RewardScreenshotTest, TheScreensInEnglish) {
+    if (!engine.system<eng::Renderer>().openOffscreen(540, 960)) GTEST_SKIP() << "no offscreen renderer here";
+    Localization::ChangeLanguage("en");
+    const std::pair<const char*, std::function<eng::GameObject*(eng::Transform&)>> shots[] = {
+        {"spin-en", content::buildSpinScreen},
+        {"daily-gift-en", content::buildDailyGiftScreen},
+        {"achievements-en", content::buildAchievementScreen},
+        {"video-reward-en", content::buildVideoRewardScreen}};
+    for (const auto& [name, build] : shots) {
+        eng::GameObject* root = build(*canvas);
+        root->setActive(true);
+        step(0.5f);
+        shoot(name, 540, 960);
+        eng::GameObject::destroy(root);
+        frame();
+    }
+    Localization::ChangeLanguage("zh-cn");
+}
 
 TEST_F(RewardScreenshotTest, EveryScreenPortraitAndLandscape) {
     const std::pair<int, int> sizes[] = {{540, 960}, {1280, 720}};
