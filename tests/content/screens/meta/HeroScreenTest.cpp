@@ -3,6 +3,8 @@
 #include "content/screens/meta/HeroScreen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/screens/ShopController.h"
+#include "game/screens/UIController.h"
 #include "game/screens/Upgrade.h"
 #include "tests/content/screens/meta/MetaShopFixture.h"
 
@@ -253,6 +255,35 @@ TEST_F(HeroScreenTest, CoinUnlockPaysTheHerosPriceOrOffersTheShop) {
     EXPECT_EQ(up->txtNotifyUpgrade->text(), "恭喜! \n解锁英雄成功!!!");
     up->onUnlockHero();  // owned already: nothing more is charged
     EXPECT_EQ(storedRecord<GameData>()->coin, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen as the HUD's entry opens it; short of coins, the notification leads to the coin shop.
+TEST_F(HeroScreenTest, TheHudOpensTheScreenAndItsShopOfferOpensTheCoinTab) {
+    UIController* ui = match->ui_Controller.get();
+    ASSERT_NE(ui, nullptr);
+    match->autoStart = false;
+    GameManager::is_gameStart = false;
+    ui->startGroup->setActive(true);
+    eng::GameObject* screen = ui->openScreen(UIController::kScreenUpgrade);
+    ASSERT_NE(screen, nullptr);
+    up = screen->getComponent<Upgrade>();
+    ASSERT_NE(up, nullptr) << "the registered hero screen, not the placeholder";
+    frame();
+    EXPECT_TRUE(up->isOpen());
+    EXPECT_EQ(GameManager::popupBase.get(), up);
+    match->coin = 0;
+    up->btn_Upgrade();
+    ASSERT_TRUE(shown(up->notifyUpgrade));
+    up->btnOkNotifyUpgrade->click();
+    frame();
+    EXPECT_FALSE(screen->activeSelf()) << "the hero screen closed";
+    ASSERT_NE(ui->shopController.get(), nullptr);
+    EXPECT_TRUE(ui->shopGroup->activeSelf());
+    EXPECT_EQ(ui->shopController->currentTab(), 1);
 }
 
 }  // namespace
