@@ -102,7 +102,8 @@ int prepareReplay(app::Options& opt) {
         if (gReplay.prepareReplay(opt.replay, dataFilesDir(), s, error)) {
             opt.headless = true;
             opt.autoplay = false;
-            opt.frames = s.frames;
+            // --frames stops a replay early (a mid-match screenshot); the state is printed all the same.
+            opt.frames = opt.frames ? std::min(*opt.frames, s.frames) : s.frames;
         }
     } else {
         s.seed = opt.seed.value_or(1);

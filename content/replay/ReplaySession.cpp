@@ -157,13 +157,15 @@ int ReplaySession::end(std::ostream& out, std::ostream& err) {
         out << "recorded " << log.frames << " frames and " << log.events.size() << " events to "
             << file_.string() << "\n";
     }
-    if (mode_ == Mode::Replay && player_ && !player_->done()) {
+    // A replay stopped early on purpose (--frames) has nothing more to prove.
+    const bool whole = eng::Engine::get().system<eng::InputSystem>().frameIndex() >= settings_.frames;
+    if (mode_ == Mode::Replay && whole && player_ && !player_->done()) {
         err << "quiverclash: the replay ended before all of its input was played\n";
         out << state.line() << "\n";
         return 1;
     }
     out << state.line() << "\n";
-    if (mode_ == Mode::Replay && player_)
+    if (mode_ == Mode::Replay && whole && player_)
         if (const std::string* recorded = player_->log().field("state");
             recorded && *recorded != state.hex()) {
             err << "quiverclash: the replay ended in another state than its recording (" << *recorded

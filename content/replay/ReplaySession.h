@@ -51,7 +51,8 @@ class ReplaySession {
 
     // Once the scene is loaded, before the first frame: starts recording or playback.
     void begin(eng::Engine& engine);
-    // After the last frame: writes the recording, prints the state line; the exit status.
+    // After the last frame: writes the recording, prints the state line; the exit status (a replay
+    // that ran to its end must have played all its input and reached the recorded state).
     int end(std::ostream& out, std::ostream& err);
     // Removes the private data folder (after the game has closed its store).
     void cleanup();

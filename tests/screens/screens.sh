@@ -1,0 +1,41 @@
+# The screens kept as references: each is drawn by the program headless (software renderer, fixed
+# frame time, fixed seed, a fresh save). Sourced by screen_test.sh and scripts/record-screens.sh.
+# shoot NAME OUT.png PROGRAM WORKDIR draws one; screen_names lists them.
+screens_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+replays_dir="$screens_dir/../replays"
+
+screen_names() {
+    echo startup home home-landscape mid-duel win-panel continue-offer lose-panel
+}
+
+# The frame before the Nth-last press of a recorded match (the bot's taps on the result panels).
+frame_before_press() {
+    local file=$1 nth=$2 f
+    f=$(grep '^e [0-9]* down ' "$file" | tail -n "$nth" | head -n1 | cut -d' ' -f2)
+    echo $((f - 1))
+}
+
+shoot() {
+    local name=$1 out=$2 program=$3 work=$4
+    local data="$work/data-$name"
+    rm -rf "$data"
+    local common=(--headless --fixed-dt 0.016666668 --seed 7 --data-dir "$data" --screenshot "$out")
+    # The GL and font libraries keep allocations to exit that a sanitizer build cannot attribute.
+    local run=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program")
+    case "$name" in
+    startup) "${run[@]}" "${common[@]}" --frames 30 ;;
+    home) "${run[@]}" "${common[@]}" --scene GamePlay --frames 90 ;;
+    home-landscape) "${run[@]}" "${common[@]}" --scene GamePlay --frames 90 --window 1280x720 ;;
+    mid-duel) "${run[@]}" --replay "$replays_dir/won.qcreplay" --frames 400 --screenshot "$out" ;;
+    win-panel)
+        "${run[@]}" --replay "$replays_dir/won.qcreplay" --screenshot "$out" \
+            --frames "$(frame_before_press "$replays_dir/won.qcreplay" 1)" ;;
+    continue-offer)
+        "${run[@]}" --replay "$replays_dir/lost.qcreplay" --screenshot "$out" \
+            --frames "$(frame_before_press "$replays_dir/lost.qcreplay" 2)" ;;
+    lose-panel)
+        "${run[@]}" --replay "$replays_dir/lost.qcreplay" --screenshot "$out" \
+            --frames "$(frame_before_press "$replays_dir/lost.qcreplay" 1)" ;;
+    *) echo "no screen named $name" >&2; return 2 ;;
+    esac
+}
