@@ -43,8 +43,14 @@ Achievement* AchieCell::achievement() const {
     return &holder->achievementData.achievements[achievementIndex];
 }
 
-int AchieCell::counterValue(const Achievement& a) const {
-    const GameData& g = dataHolder->gameData;
+bool AchieCell::claimable(const GameData& game, const Achievement& a) {
+    const int current = counterValue(game, a);
+    for (const AchievementInfo& step : a.achievementInfos)
+        if (current >= step.valueTargets && step.statusAchis != StatusAchi::Done) return true;
+    return false;
+}
+
+int AchieCell::counterValue(const GameData& g, const Achievement& a) {
     switch (a.target) {
         case Target::Coin:
             return g.numEarnGolds;
@@ -78,7 +84,7 @@ void AchieCell::init() {
         gameObject().setActive(false);
         return;
     }
-    a->current = counterValue(*a);
+    a->current = counterValue(dataHolder->gameData, *a);
     const auto& steps = a->achievementInfos;
     const float total = static_cast<float>(steps.back().valueTargets);
     for (size_t i = 0; i < divisions.size() && i < steps.size(); ++i)

@@ -15,6 +15,7 @@ class RectTransform;
 class Text;
 }  // namespace eng
 struct Achievement;
+class GameData;
 class DataHolder;
 class GameManager;
 
@@ -46,7 +47,8 @@ class AchieCell : public eng::Behaviour {
     void onShowGiftSuccuss();
 
     Achievement* achievement() const;
-
-  private:
-    int counterValue(const Achievement& a) const;
+    // The lifetime counter an achievement follows, read afresh.
+    static int counterValue(const GameData& game, const Achievement& a);
+    // Whether some reached step of `a` is not yet claimed (what the menu's red dot tells).
+    static bool claimable(const GameData& game, const Achievement& a);
 };

@@ -9,6 +9,12 @@
 #include "game/screens/RewardHelpers.h"
 #include "game/services/SDKManager.h"
 
+bool AchievementPopup::anyClaimable(const DataHolder& holder) {
+    for (const Achievement& a : holder.achievementData.achievements)
+        if (AchieCell::claimable(holder.gameData, a)) return true;
+    return false;
+}
+
 void AchievementPopup::awake() {
     if (!dataHolder) dataHolder = DataHolder::Instance();
     onCreate();

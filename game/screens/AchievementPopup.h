@@ -25,6 +25,9 @@ class AchievementPopup : public PopupBase {
     void awake() override;
     void onShowPopup() override;
 
+    // Whether any achievement has a reached step left to claim, screen built or not.
+    static bool anyClaimable(const DataHolder& holder);
+
     void onCreate();
     void loadAchie();
 

@@ -66,9 +66,15 @@ TEST_F(AchievementTest, ALadderAtSixtyOffersItsStepsOneByOne) {
 }
 
 TEST_F(AchievementTest, EveryStepClaimedShowsTheLastStepAndTheDoneButton) {
+    for (Achievement& a : holder->achievementData.achievements)
+        for (AchievementInfo& step : a.achievementInfos) step.statusAchis = StatusAchi::Done;
     game().numEnemyKill = 150;
+    for (AchievementInfo& step : holder->achievementData.achievements.at(1).achievementInfos)
+        step.statusAchis = StatusAchi::Process;
+    EXPECT_TRUE(AchievementPopup::anyClaimable(*holder)) << "before the screen was ever built";
     AchieCell* row = openRow(1);
     for (int i = 0; i < 3; ++i) row->btnOnGet();
+    EXPECT_FALSE(AchievementPopup::anyClaimable(*holder));
     row->btnOnGet();  // nothing left to claim
     EXPECT_EQ(progress(row), "150/100");
     EXPECT_FALSE(row->btnGet->gameObject().activeSelf());
