@@ -13,20 +13,13 @@ fail() { echo "FAIL: $*"; tail -n 20 "$out" 2>/dev/null; exit 1; }
 
 state_of() { grep -m1 '^state_hash ' "$1" | cut -d' ' -f2; }
 
-# 64-bit FNV-1a of a file, as the input log's checksum line has it (bash arithmetic wraps at 64 bits).
-fnv1a() {
-    local h=-3750763034362895579 b  # 0xcbf29ce484222325
-    for b in $(od -An -v -tu1 "$1"); do
-        h=$(( (h ^ b) * 1099511628211 ))
-    done
-    printf '%016x' "$h"
-}
+source "$here/../support/input_log.sh"
 
 # Rewrites a log's body with sed and seals it with a fresh checksum, so only the edit is wrong.
 reseal() {
     local src=$1 dst=$2 expr=$3
     grep -v '^check ' "$src" | sed "$expr" >"$dst.body"
-    { cat "$dst.body"; echo "check $(fnv1a "$dst.body")"; } >"$dst"
+    seal "$dst.body" "$dst"
 }
 
 expect_refused() {

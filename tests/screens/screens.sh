@@ -3,9 +3,25 @@
 # shoot NAME OUT.png PROGRAM WORKDIR draws one; screen_names lists them.
 screens_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 replays_dir="$screens_dir/../replays"
+source "$screens_dir/../support/input_log.sh"
 
 screen_names() {
-    echo startup home home-landscape mid-duel win-panel continue-offer lose-panel
+    echo startup home home-landscape mid-duel win-panel continue-offer lose-panel \
+        hero shop spin daily achievements starter-pack settings video-reward
+}
+
+# The home screen's entries, as screen points of the 540x960 view (from the bottom left).
+entry_point() {
+    case "$1" in
+    hero) echo "65 640" ;;
+    spin) echo "65 532" ;;
+    daily) echo "65 420" ;;
+    achievements) echo "65 315" ;;
+    shop) echo "475 640" ;;
+    starter-pack) echo "475 530" ;;
+    settings) echo "475 430" ;;
+    video-reward) echo "475 315" ;;
+    esac
 }
 
 # The frame before the Nth-last press of a recorded match (the bot's taps on the result panels).
@@ -36,6 +52,12 @@ shoot() {
     lose-panel)
         "${run[@]}" --replay "$replays_dir/lost.qcreplay" --screenshot "$out" \
             --frames "$(frame_before_press "$replays_dir/lost.qcreplay" 1)" ;;
+    hero | shop | spin | daily | achievements | starter-pack | settings | video-reward)
+        # A tap on the home screen's entry one second in; the screen has a second to open.
+        local point
+        read -r -a point <<<"$(entry_point "$name")"
+        tap_log "$replays_dir/won.qcreplay" "$work/$name.qcreplay" 120 "${point[0]}" "${point[1]}" 60
+        "${run[@]}" --replay "$work/$name.qcreplay" --screenshot "$out" ;;
     *) echo "no screen named $name" >&2; return 2 ;;
     esac
 }

@@ -1,0 +1,31 @@
+# Helpers for the game's input logs (the --record / --replay files) in shell tests.
+
+# 64-bit FNV-1a of a file, as a log's checksum line has it (bash arithmetic wraps at 64 bits).
+fnv1a() {
+    local h=-3750763034362895579 b  # 0xcbf29ce484222325
+    for b in $(od -An -v -tu1 "$1"); do
+        h=$(( (h ^ b) * 1099511628211 ))
+    done
+    printf '%016x' "$h"
+}
+
+# seal BODY OUT: writes BODY with its checksum line to OUT.
+seal() {
+    { cat "$1"; echo "check $(fnv1a "$1")"; } >"$2"
+}
+
+# tap_log FROM OUT FRAMES X Y AT: a log with FROM's settings (seed, content, view, scene) that taps
+# the screen point (X, Y) (pixels from the bottom left) at frame AT and runs FRAMES frames.
+tap_log() {
+    local from=$1 out=$2 frames=$3 x=$4 y=$5 at=$6
+    {
+        head -n1 "$from"
+        grep '^field ' "$from" | grep -v '^field state '
+        echo "frames $frames"
+        echo "events 2"
+        echo "e $at down $x $y 0"
+        echo "e $((at + 1)) up $x $y 0"
+    } >"$out.body"
+    seal "$out.body" "$out"
+    rm -f "$out.body"
+}
