@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "game/data/GameTool.h"
+#include "game/framework/CoroutineHelper.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
@@ -50,9 +52,14 @@ void MyPause::OnClickBtnRestart() {
     EventManager::Instance().DispatchClientEvent(ClientEventType::StartShowInters);
     SDKManager::Instance().ShowBanner("0");
     gameObject().setActive(false);
-    // The restart the button names: the mission again from its first round, game time running.
+    // The restart the button names: the mission again from its first round, game time running, and
+    // started for the player as the result panel's replay does.
     eng::Time::setTimeScale(1);
+    GameTool::IsAutoStart = true;
     if (GameManager* gm = gameManager.get()) gm->replay();
+    CoroutineHelper::DelayInvoke(
+        [] { EventManager::Instance().DispatchClientEvent(ClientEventType::AutoStart); }, kAutoStartDelay,
+        true);
 }
 
 void MyPause::OnClickBtnMenu() {

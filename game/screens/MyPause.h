@@ -13,6 +13,8 @@ class GameManager;
 
 class MyPause : public eng::Behaviour {
   public:
+    static constexpr float kAutoStartDelay = 1.5f;  // real seconds
+
     eng::Ref<eng::Button> BtnMenu;
     eng::Ref<eng::Button> BtnContinue;
     eng::Ref<eng::Button> BtnRestart;

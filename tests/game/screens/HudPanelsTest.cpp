@@ -167,6 +167,10 @@ TEST_F(HudPanelsTest, PauseStopsGameTimeUntilContinueAndRestartReplaysWithTimeRu
     EXPECT_FALSE(pause->activeSelf());
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_EQ(match->score, 0);
+    EXPECT_TRUE(waitForRound()) << "the restarted mission starts by itself";
+    step(1.1f);
+    EXPECT_TRUE(ui->infoGroup->activeSelf());
+    EXPECT_FALSE(ui->startGroup->activeSelf());
 }
 
 TEST_F(HudPanelsTest, TheResultCountsUpToTheScoreAndShowsTheVariantOfTheOutcome) {
