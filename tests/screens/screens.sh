@@ -6,7 +6,7 @@ replays_dir="$screens_dir/../replays"
 source "$screens_dir/../support/input_log.sh"
 
 screen_names() {
-    echo startup home home-landscape mid-duel win-panel continue-offer lose-panel \
+    echo startup home home-landscape mid-duel win-panel continue-offer lose-panel continued-boss \
         hero shop spin daily achievements starter-pack settings video-reward
 }
 
@@ -52,6 +52,7 @@ shoot() {
     lose-panel)
         "${run[@]}" --replay "$replays_dir/lost.qcreplay" --screenshot "$out" \
             --frames "$(frame_before_press "$replays_dir/lost.qcreplay" 1)" ;;
+    continued-boss) "${run[@]}" --replay "$replays_dir/continued.qcreplay" --screenshot "$out" ;;
     hero | shop | spin | daily | achievements | starter-pack | settings | video-reward)
         # A tap on the home screen's entry one second in; the screen has a second to open.
         local point

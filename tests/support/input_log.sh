@@ -29,3 +29,24 @@ tap_log() {
     seal "$out.body" "$out"
     rm -f "$out.body"
 }
+
+# continued_log LOST OUT X Y EXTRA: the lost match LOST up to its continue offer (the bot's last two
+# taps, refuse and replay, left out), then a tap on the offer's video button at (X, Y) a few frames
+# after it shows, and EXTRA frames of the continued match.
+continued_log() {
+    local from=$1 out=$2 x=$3 y=$4 extra=$5
+    local n at
+    n=$(grep -c '^e ' "$from")
+    at=$(( $(grep '^e [0-9]* down ' "$from" | tail -n2 | head -n1 | cut -d' ' -f2) + 5 ))
+    {
+        head -n1 "$from"
+        grep '^field ' "$from" | grep -v '^field state '
+        echo "frames $((at + extra))"
+        echo "events $((n - 2))"
+        grep '^e ' "$from" | head -n $((n - 4))
+        echo "e $at down $x $y 0"
+        echo "e $((at + 1)) up $x $y 0"
+    } >"$out.body"
+    seal "$out.body" "$out"
+    rm -f "$out.body"
+}
