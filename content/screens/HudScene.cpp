@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameDataSoundSettings.h"
+#include "game/data/GameSetting.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedText.h"
@@ -739,6 +740,8 @@ void buildSoundManager() {
 }
 
 UIController* buildHud(GameManager& gm, Transform& root) {
+    // The channel flags the ad requests of the panels read; the start-up scene's copy is gone by now.
+    if (!findObjectOfType<GameSetting>(true)) GameObject::create("GameSetting")->addComponent<GameSetting>();
     if (!SoundManager::ins) buildSoundManager();
     GameObject* uiObject = GameObject::create("UIController", &root);
     uiObject->addComponent<RectTransform>()->stretchToParent();
