@@ -4,6 +4,7 @@
 #include "content/screens/meta/RewardBuild.h"
 #include "game/screens/AchieCell.h"
 #include "game/screens/AchievementPopup.h"
+#include "game/screens/RewardHelpers.h"
 
 namespace content {
 
@@ -50,8 +51,8 @@ AchieCell* buildRow(Transform& list, const PrizePanel& prize) {
     Text* amount = label("Amount", get->transform(), {28, 6}, {130, 64}, "", 42, Color::white());
     amount->setBold(true);
     cell->txt_btnGet = amount;
-    cell->btnDone =
-        button("BtnDone", r, "btn_small_grey", {320, -10}, {240, 120}, "achieve_btn_done", 38, nullptr);
+    cell->btnDone = button("BtnDone", r, "btn_small_grey", {320, -10}, {240, 120}, "achieve_btn_done", 38,
+                           reward::playClick);
     cell->spr_coin = rewardSprite("coin");
     cell->img_giftSuccess = prize.picture;
     cell->txt_gifSuccess = prize.text;

@@ -7,6 +7,7 @@
 #include "content/screens/meta/RewardBuild.h"
 #include "game/screens/CellDailyGift.h"
 #include "game/screens/DailyGift.h"
+#include "game/screens/RewardHelpers.h"
 
 namespace content {
 
@@ -60,8 +61,8 @@ GameObject* buildDailyGiftScreen(Transform& parent) {
             button("BtnClaim", c, "btn_small_green", {0, -112}, {230, 96}, "daily_btn_claim", 36, [g, i] {
                 if (DailyGift* d = g.get()) d->btn_getGift(i);
             });
-        cell->btnDone =
-            button("BtnDone", c, "btn_small_grey", {0, -112}, {230, 96}, "daily_btn_done", 36, nullptr);
+        cell->btnDone = button("BtnDone", c, "btn_small_grey", {0, -112}, {230, 96}, "daily_btn_done", 36,
+                               reward::playClick);
         cell->btnWatchVideo =
             button("BtnVideo", c, "btn_small_video", {0, -112}, {230, 96}, "daily_btn_video", 24, [g, i] {
                 if (DailyGift* d = g.get()) d->btn_watchVideo(i);

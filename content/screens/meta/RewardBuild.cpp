@@ -8,6 +8,7 @@
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedText.h"
 #include "game/screens/CoinFlyUp.h"
+#include "game/screens/RewardHelpers.h"
 
 namespace content::rewards {
 
@@ -109,6 +110,7 @@ PrizePanel prizePanel(Transform& parent) {
     GameObject* root = p.root;
     Ref<GameObject> self(root);
     button("Ok", box->transform(), "btn_green", {0, -210}, {360, 126}, "common_ok", 50, [self] {
+        reward::playClick();
         if (GameObject* g = self.get()) g->setActive(false);
     });
     // The jingle plays each time the panel is shown.

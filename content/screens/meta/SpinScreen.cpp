@@ -2,6 +2,7 @@
 
 #include "content/screens/meta/RewardArt.h"
 #include "content/screens/meta/RewardBuild.h"
+#include "game/screens/RewardHelpers.h"
 #include "game/screens/Spin.h"
 
 namespace content {
@@ -49,6 +50,7 @@ GameObject* buildSpinScreen(Transform& parent) {
     auto* dismiss = notice->gameObject().addComponent<Button>();
     Ref<GameObject> n(&notice->gameObject());
     dismiss->onClick.addListener([n] {
+        reward::playClick();
         if (GameObject* g = n.get()) g->setActive(false);
     });
     notice->gameObject().setActive(false);
