@@ -67,6 +67,24 @@ TEST_F(RewardWidgetsTest, BundleAmountsById) {
     EXPECT_EQ(log.count("pays nothing"), 1);
 }
 
+TEST_F(RewardWidgetsTest, GarbageStoredCountersReadAsNothingYet) {
+    eng::PlayerPrefs::setString(GameTool::coinItemKey(2), "lots");
+    eng::PlayerPrefs::setString(GameTool::coinItem2Key(1), "yes");
+    eng::PlayerPrefs::setInt(GameTool::kTotalVideoCount, -5);
+    LogCapture log;
+    MyCoinItem* bundle = content::buildCoinItem(*canvas, {-200, 0}, 2, 3);
+    MyCoinItem2* gift = content::buildCoinItem2(*canvas, {200, 0}, 1, 10, 1000);
+    frame();
+    EXPECT_EQ(bundle->TxtCount->text(), "0/3");
+    EXPECT_FALSE(shown(bundle->BtnClaim));
+    EXPECT_EQ(gift->TxtCount->text(), "[0/10]");
+    EXPECT_GE(log.count("TotalVideoCount"), 1);
+    const int coins = match->getCoin();
+    bundle->OnClickCliamBtn();
+    gift->OnClickClaimBtn();
+    EXPECT_EQ(match->getCoin(), coins);
+}
+
 TEST_F(RewardWidgetsTest, VideoGiftOpensAtTenVideosAndStaysClaimedAfterARestart) {
     for (int i = 0; i < 9; ++i) GameTool::AddTotalVidoeCount();
     MyCoinItem2* gift = content::buildCoinItem2(*canvas, {0, 0}, 1, 10, 1000);
