@@ -52,6 +52,27 @@ stored)
         echo "$name: $(grep -m1 '^state_hash ' "$out")"
     done
     ;;
+record)
+    # The private save folders go under TMPDIR: a test folder, to see that none is left behind.
+    export TMPDIR="$work/tmp"
+    mkdir -p "$TMPDIR"
+    # A match recorded now replays to the state its recording ended in (the replay checks the
+    # recording's state itself), twice over, and leaves no save behind.
+    "$program" --headless --autoplay --missions 1 --seed 11 --skill 1 --record "$work/now.qcreplay" >"$out" 2>&1 ||
+        fail "the recording exited with $?"
+    recorded=$(state_of "$out")
+    [ -n "$recorded" ] || fail "the recording printed no state"
+    grep -q "^field state $recorded\$" "$work/now.qcreplay" || fail "the file does not hold the recorded state"
+    for run in 1 2; do
+        "$program" --replay "$work/now.qcreplay" >"$out" 2>&1 || fail "replay $run exited with $?"
+        [ "$(state_of "$out")" = "$recorded" ] || fail "replay $run ended in another state than the recording"
+    done
+    [ -z "$(ls -A "$TMPDIR")" ] || fail "a private save folder was left behind: $(ls "$TMPDIR")"
+    "$program" --headless --record "$work" >"$out" 2>&1 && fail "a folder was accepted as the recording's file"
+    grep -q "cannot record" "$out" || fail "no clear message for a folder as the recording's file"
+    "$program" --record "$work/a" --replay "$work/now.qcreplay" >"$out" 2>&1 && fail "--record with --replay was accepted"
+    grep -q "cannot be used together" "$out" || fail "no clear message for --record with --replay"
+    ;;
 bad-input)
     src=$(ls "$here"/*.qcreplay | head -n1)
     [ -n "$src" ] || fail "no stored replay to damage"

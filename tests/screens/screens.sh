@@ -33,6 +33,7 @@ frame_before_press() {
 
 shoot() {
     local name=$1 out=$2 program=$3 work=$4
+    mkdir -p "$work"
     local data="$work/data-$name"
     rm -rf "$data"
     local common=(--headless --fixed-dt 0.016666668 --seed 7 --data-dir "$data" --screenshot "$out")
