@@ -236,7 +236,7 @@ GameObject* buildHeroScreen(Transform& parent) {
         const Row& r = rows[i];
         const float y = -115.f - 110.f * static_cast<float>(i);
         image(*ui::centred(std::string("icon_") + r.key, b, {-420, y}, {80, 80}), r.icon);
-        keyed(label(std::string("name_") + r.key, b, {-300, y}, {150, 70}, text(r.key, r.fallback), 44, navy),
+        keyed(label(std::string("name_") + r.key, b, {-305, y}, {150, 70}, text(r.key, r.fallback), 36, navy),
               r.key);
         RectTransform* back = ui::centred(std::string("bar_") + r.key, b, {0, y}, {440, 50});
         image(*back, "bar_back");
