@@ -1,5 +1,6 @@
 // Every reward screen drawn offscreen in a portrait phone and a landscape window, written as PNG
 // files under reward-screens/ of the working folder for a person to look at.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -81,6 +82,13 @@ TEST_F(RewardScreenshotTest, EveryScreenPortraitAndLandscape) {
             root->setActive(true);
             step(0.5f);
             shoot(s.name, w, h);
+            // An idle frame of the open screen: what the renderer still does when nothing changes.
+            eng::Renderer& r = engine.system<eng::Renderer>();
+            frame();
+            r.drawFrame();
+            const eng::RenderStats& st = r.stats();
+            std::printf("[ figures  ] %s %dx%d idle frame: %d labels, %d re-rendered, %d images, %d bakes\n",
+                        s.name, w, h, st.labels, st.labelsRerendered, st.images, st.bakes);
             if (std::string(s.name) == "spin") {
                 Spin* spin = root->getComponent<Spin>();
                 spin->btn_spin();
