@@ -13,6 +13,7 @@
 #include "game/fighters/BoxTrigger.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/ObstaclesBase.h"
 #include "game/match/GameManager.h"
 
 using namespace eng;
@@ -39,7 +40,8 @@ float AutoPlayer::reactionTime() const {
 
 void AutoPlayer::awake() {
     zones_.reserve(16);
-    avoid_.reserve(16);
+    avoid_.reserve(32);
+    colliders_.reserve(16);
 }
 
 void AutoPlayer::onDisable() {
@@ -146,10 +148,14 @@ void AutoPlayer::planShot() {
     Aim aim;
     Bounds2D zone;
     // A steady hand goes for the head, where a hit counts double.
-    if (s >= 0.9f && zoneBounds(*e, BodyParts::Head, zone, avoid_))
+    if (s >= 0.9f && zoneBounds(*e, BodyParts::Head, zone, avoid_)) {
+        addObstacles();
         aim = solve(zone.center(), &zone, &avoid_);
-    if (!aim.entersZone && zoneBounds(*e, BodyParts::Body, zone, avoid_))
+    }
+    if (!aim.entersZone && zoneBounds(*e, BodyParts::Body, zone, avoid_)) {
+        addObstacles();
         aim = solve(zone.center(), &zone, &avoid_);
+    }
     if (aim.force <= 0.f) aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
     // Triangular errors: mostly small, now and then wide.
     const float u = 1.f - s;
@@ -163,6 +169,17 @@ void AutoPlayer::planShot() {
     dragWorld_ = {pressWorld_.x + side * std::sin(a) * len, pressWorld_.y + std::cos(a) * len};
     dragFrame_ = 0;
     phase_ = Phase::Dragging;
+}
+
+void AutoPlayer::addObstacles() {
+    // A plank, rope or saw between the fighters stops or knocks an arrow: a person aims around it.
+    const GameManager* m = match.get();
+    const ObstaclesBase* o = m ? m->obstaclesBase.get() : nullptr;
+    if (!o || !o->gameObject().activeInHierarchy() || o->removing()) return;
+    colliders_.clear();
+    o->gameObject().getComponentsInChildren<Collider2D>(colliders_);
+    for (const Collider2D* c : colliders_)
+        if (c->isActiveAndEnabled()) avoid_.push_back(c->bounds());
 }
 
 void AutoPlayer::trackArrows() {

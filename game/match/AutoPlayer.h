@@ -1,7 +1,8 @@
 #pragma once
 // Plays the hero as a person would, through the pointer input a finger gives: it waits for a chance
 // to shoot, takes a moment to react, presses at a screen point, drags back over a few frames to the
-// draw a ballistic solve picks for the enemy's body (or head at high skill) and lets go. Skill (0..1)
+// draw a ballistic solve picks for the enemy's body (or head at high skill), around any obstacle in
+// the way, and lets go. Skill (0..1)
 // scales the aim's angle and force errors and the reaction time. It tallies its shots and the hits
 // they land for the match summary. Allocates nothing per frame once its scratch lists have grown.
 #include <array>
@@ -72,6 +73,7 @@ class AutoPlayer : public eng::Behaviour {
     void startGesture();
     void planShot();
     void trackArrows();
+    void addObstacles();
     eng::Vec2 toScreen(eng::Vec2 world) const;
     eng::Vec2 toWorld(eng::Vec2 screen) const;
 
@@ -82,6 +84,7 @@ class AutoPlayer : public eng::Behaviour {
     eng::Random rng_{0xA11CE};
     std::vector<BoxTrigger*> zones_;
     std::vector<eng::Bounds2D> avoid_;
+    std::vector<eng::Collider2D*> colliders_;
     struct Flight {
         eng::Ref<Arrow> arrow;
         bool seenFlying = false;
