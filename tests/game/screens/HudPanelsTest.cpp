@@ -454,3 +454,26 @@ TEST_F(HudPanelsTest, TheStarterPackIsClaimedFreeOnceAndThePanelClosesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The achievements button's red dot looks at the record each time it is shown, not in between.
+TEST_F(HudPanelsTest, TheRedDotFollowsAWaitingGiftAtTheNextShowing) {
+    loadStartScreen();
+    GameObject* button = object("StartGroup/BtnAchievement");
+    GameObject* dot = object("StartGroup/BtnAchievement/RedNode");
+    ASSERT_FALSE(holder->achievementData.achievements.empty());
+    for (Achievement& a : holder->achievementData.achievements)
+        for (AchievementInfo& step : a.achievementInfos) step.statusAchis = StatusAchi::Process;
+    button->setActive(false);
+    button->setActive(true);
+    EXPECT_FALSE(dot->activeSelf());
+    holder->achievementData.achievements[0].achievementInfos[0].statusAchis = StatusAchi::GetGift;
+    frame();
+    EXPECT_FALSE(dot->activeSelf()) << "not while the menu stays shown";
+    button->setActive(false);
+    button->setActive(true);
+    EXPECT_TRUE(dot->activeSelf());
+}
+
+}  // namespace
