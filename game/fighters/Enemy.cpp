@@ -18,6 +18,7 @@
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/GameManager.h"
 #include "game/match/Platform.h"
+#include "game/screens/UIController.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -224,9 +225,9 @@ void Enemy::die() {
     delayFunction(kNextRoundDelay, [match] {
         if (match) match->nextRound();
     });
-    if (is_Boss && gameManager && gameManager->ui_Controller.fillHpBoss) {
-        if (eng::Transform* bar = gameManager->ui_Controller.fillHpBoss->transform().parent())
-            bar->gameObject().setActive(false);
+    UIController* ui = gameManager ? gameManager->ui_Controller.get() : nullptr;
+    if (is_Boss && ui && ui->fillHpBoss) {
+        if (eng::Transform* bar = ui->fillHpBoss->transform().parent()) bar->gameObject().setActive(false);
     }
     delayFunction(kStoreDelay, [this] { disableObj(); });
 
