@@ -169,7 +169,8 @@ int ReplaySession::end(std::ostream& out, std::ostream& err) {
         if (const std::string* recorded = player_->log().field("state");
             recorded && *recorded != state.hex()) {
             err << "quiverclash: the replay ended in another state than its recording (" << *recorded
-                << "); the game is not deterministic for this input\n";
+                << "): either the recorded run did something its input does not show (a scene loaded by a "
+                   "tool, not by a tap) or the game did not repeat itself\n";
             return 1;
         }
     return 0;
