@@ -521,7 +521,7 @@ GameObject* buildStarterPack(Transform& root) {
     title(b, "starter_title", kBox, P::pink());
     RectTransform* gift = element("Gift", b, {0.5f, 0.5f}, {0, 150}, {260, 260});
     image(*gift, hud::icon("pack", 260));
-    localized(b, "Contents", "starter_contents", {0.5f, 0.5f}, {0, -50}, {780, 130}, 44, kNavy, true);
+    localized(b, "Contents", "starter_contents", {0.5f, 0.5f}, {0, -50}, {620, 130}, 44, kNavy, true);
 
     GameObject* purchaserObject = GameObject::create("Purchaser", &b);
     auto* purchaser = purchaserObject->addComponent<Purchaser>();
