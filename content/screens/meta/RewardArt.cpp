@@ -144,21 +144,65 @@ void check(VectorArt& a, double cx, double cy, double r) {
     a.outline(P::white(), r * 0.2);
 }
 
+// Chunky numbers drawn as rounded strokes (a segment display): digits and "x" only, which is all the
+// wheel prints, so no font is needed to bake it.
+void strokeGlyph(cairo_t* cr, char ch, double x, double y, double w, double h) {
+    const double l = x, r = x + w, t = y, m = y + h / 2, b = y + h;
+    auto seg = [&](double x0, double y0, double x1, double y1) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+    };
+    if (ch == 'x') {
+        seg(l, m - h * 0.1, r, b);
+        seg(r, m - h * 0.1, l, b);
+        return;
+    }
+    if (ch < '0' || ch > '9') return;
+    // Segments a b c d e f g of each digit.
+    static constexpr const char* kSegments[10] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                                  "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
+    for (const char* sgm = kSegments[ch - '0']; *sgm; ++sgm) switch (*sgm) {
+            case 'a':
+                seg(l, t, r, t);
+                break;
+            case 'b':
+                seg(r, t, r, m);
+                break;
+            case 'c':
+                seg(r, m, r, b);
+                break;
+            case 'd':
+                seg(l, b, r, b);
+                break;
+            case 'e':
+                seg(l, m, l, b);
+                break;
+            case 'f':
+                seg(l, t, l, m);
+                break;
+            case 'g':
+                seg(l, m, r, m);
+                break;
+        }
+}
+
 void text(VectorArt& a, double cx, double cy, double size, const char* s, Color c) {
     cairo_t* cr = a.cairo();
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s, &e);
-    const double x = cx - e.width / 2 - e.x_bearing, y = cy - e.height / 2 - e.y_bearing;
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, s);
-    cairo_set_source_rgba(cr, P::outline().r, P::outline().g, P::outline().b, 1);
-    cairo_set_line_width(cr, size * 0.16);
+    const double h = size * 0.72, w = h * 0.5, gap = h * 0.32;
+    int n = 0;
+    for (const char* p = s; *p; ++p) ++n;
+    const double total = n * w + (n - 1) * gap;
+    double x = cx - total / 2;
+    cairo_new_path(cr);
+    for (const char* p = s; *p; ++p, x += w + gap) strokeGlyph(cr, *p, x, cy - h / 2, w, h);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgba(cr, P::outline().r, P::outline().g, P::outline().b, 1);
+    cairo_set_line_width(cr, h * 0.36);
     cairo_stroke_preserve(cr);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_fill(cr);
+    cairo_set_line_width(cr, h * 0.18);
+    cairo_stroke(cr);
 }
 
 // The wheel: slot i is drawn clockwise i × 45° from the top, so turning the wheel by slot i's angle

@@ -1,6 +1,7 @@
 // Every reward screen drawn offscreen in a portrait phone and a landscape window, written as PNG
-// files under reward-screens/ of the working folder for a person to look at.
+// files for a person to look at.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -35,7 +36,12 @@ class RewardScreenshotTest : public RewardScreenFixture {
                                static_cast<uint32_t>(c.b * 31));
             }
         EXPECT_GT(colours.size(), 40u) << name << " looks blank";
-        const std::filesystem::path out = std::filesystem::current_path() / "reward-screens";
+        // QC_SCREENSHOT_DIR names the folder; the system's temporary folder otherwise, so a run never
+        // writes into the source tree.
+        const char* dirFromEnv = std::getenv("QC_SCREENSHOT_DIR");
+        const std::filesystem::path out = dirFromEnv && *dirFromEnv
+                                              ? std::filesystem::path(dirFromEnv)
+                                              : std::filesystem::temp_directory_path() / "qc-reward-screens";
         std::filesystem::create_directories(out);
         EXPECT_TRUE(frame.savePNG(out / (name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png")));
     }
