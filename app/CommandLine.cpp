@@ -43,7 +43,15 @@ std::string usage(const char* program) {
            "  --sim-video 1|0      simulator: a video is watched to the end (1) or closed early (0)\n"
            "  --sim-video-seconds S  simulator: real seconds a video plays (default 1)\n"
            "  --sim-login ok|fail  simulator: the login result (default ok)\n"
+           "  --autoplay           the bot plays the hero (with --headless: as fast as it can)\n"
+           "  --missions N         with --autoplay: play N missions, print a line for each, exit\n"
+           "  --skill S            with --autoplay: the bot's skill from 0 to 1 (default 1)\n"
+           "  --lang zh-cn|en      the language of the game's texts (kept for later starts)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
+           "  --write-icon FILE    write the game's icon as a PNG file and exit\n"
+           "  --record FILE        record the run (seed, content, every input event) to FILE, from a\n"
+           "                       fresh save (with --autoplay: the bot's missions)\n"
+           "  --replay FILE        play a recorded run back headless and print its end state's hash\n"
            "  --help               show this text\n";
 }
 
@@ -76,6 +84,43 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.fullscreen = true;
         } else if (arg == "--validate-content") {
             out.validateContent = true;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--missions") {
+            if (!takeValue(v)) return false;
+            if (!parseNumber(v, out.missions) || out.missions < 1 || out.missions > 100000) {
+                error = "--missions needs a whole number from 1 to 100000, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--skill") {
+            if (!takeValue(v)) return false;
+            float s = 0;
+            if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 1) {
+                error = "--skill needs a number from 0 to 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.skill = s;
+        } else if (arg == "--lang") {
+            if (!takeValue(v)) return false;
+            if (v != "zh-cn" && v != "en") {
+                error = "--lang needs zh-cn or en, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.lang = std::string(v);
+        } else if (arg == "--write-icon") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = "--write-icon needs a file name";
+                return false;
+            }
+            out.writeIcon = std::filesystem::path(v);
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a file name";
+                return false;
+            }
+            (arg == "--record" ? out.record : out.replay) = std::filesystem::path(v);
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--frames") {

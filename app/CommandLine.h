@@ -27,7 +27,15 @@ struct Options {
     float simVideoSeconds = 1.0f;
     bool simLogin = true;
     bool validateContent = false;
+    // The bot plays `missions` missions from the current save at `skill` (0..1), then the program exits.
+    bool autoplay = false;
+    int missions = 1;
+    float skill = 1.f;
     bool help = false;
+    std::string lang;  // zh-cn or en: the language of every text, kept for later starts
+    std::filesystem::path writeIcon;  // write the desktop icon here and exit
+    std::filesystem::path record;  // write the run's input log here
+    std::filesystem::path replay;  // play this input log back headless
 };
 
 // Parses argv; false with a message for the user when an option is unknown or its value is bad.

@@ -2,12 +2,19 @@
 // the loop until the window closes, a signal arrives or the frame budget is spent.
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 
+#include "app/AllocationCount.h"
+#include "app/AppIcon.h"
+#include "app/AutoplaySession.h"
 #include "app/CommandLine.h"
 #include "app/DefaultScene.h"
 #include "app/PlatformEvents.h"
@@ -15,6 +22,7 @@
 #include "content/ContentData.h"
 #include "content/ContentValidator.h"
 #include "content/gameplay/GameplayScene.h"
+#include "content/replay/ReplaySession.h"
 #include "content/sample/SampleScene.h"
 #include "content/services/StartupScene.h"
 #include "content/services/ui/IdCardScene.h"
@@ -28,6 +36,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "game/framework/Localization.h"
+#include "game/match/GameManager.h"
 
 namespace {
 
@@ -53,13 +63,83 @@ bool hasDisplay() {
     return false;
 }
 
+// The data files: QC_DATA_DIR when set; else those installed with the program (<prefix>/bin/quiverclash
+// reads <prefix>/share/quiverclash/data); else the source tree the program was built from.
+std::filesystem::path dataFilesDir() {
+    if (const char* env = std::getenv("QC_DATA_DIR"); env && *env) return env;
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path installed =
+            std::filesystem::path(base) / ".." / "share" / "quiverclash" / "data";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+    }
+    return contentDataDir();
+}
+
 void registerContent() {
-    registerContentData();
+    const std::filesystem::path data = dataFilesDir();
+    const int registered = registerContentData(data);
+    QC_LOG_INFO("Registered {} of {} data files from '{}'", registered, contentDataFiles().size(),
+                data.string());
     content::registerSounds();
     content::registerSampleScene();
     content::registerIdCardScene();
     content::registerStartupScene();
     content::registerGameplayScene();
+}
+
+// --record / --replay: the run's settings go into (or come from) the input log; its saves go to a
+// private folder, so a recorded match depends on its file alone.
+content::ReplaySession gReplay;
+
+int prepareReplay(app::Options& opt) {
+    std::string error;
+    content::ReplaySettings s;
+    if (!opt.record.empty() && !opt.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+    } else if (!opt.replay.empty()) {
+        if (gReplay.prepareReplay(opt.replay, dataFilesDir(), s, error)) {
+            opt.headless = true;
+            opt.autoplay = false;
+            // --frames stops a replay early (a mid-match screenshot); the state is printed all the same.
+            opt.frames = opt.frames ? std::min(*opt.frames, s.frames) : s.frames;
+        }
+    } else {
+        s.seed = opt.seed.value_or(1);
+        s.dt = opt.fixedDt.value_or(1.f / 60.f);
+        s.width = opt.windowWidth;
+        s.height = opt.windowHeight;
+        s.scene = !opt.scene.empty() ? opt.scene
+                  : opt.autoplay     ? std::string(content::kGamePlayScene)
+                                     : std::string(app::kDefaultScene);
+        s.backend = opt.backend;
+        s.simAds = opt.simAds ? "on" : "off";
+        s.simNetwork = opt.simNetwork;
+        s.simVideo = opt.simVideo;
+        s.simVideoSeconds = std::to_string(opt.simVideoSeconds);
+        s.simLogin = opt.simLogin ? "ok" : "fail";
+        gReplay.prepareRecord(opt.record, s, dataFilesDir(), error);
+    }
+    std::filesystem::path folder;
+    if (error.empty() && gReplay.makeDataFolder(folder, error)) {
+        opt.seed = s.seed;
+        opt.fixedDt = s.dt;
+        opt.windowWidth = s.width;
+        opt.windowHeight = s.height;
+        opt.scene = s.scene;
+        opt.backend = s.backend;
+        opt.simAds = s.simAds == "on";
+        opt.simNetwork = s.simNetwork;
+        opt.simVideo = s.simVideo;
+        opt.simVideoSeconds = std::strtof(s.simVideoSeconds.c_str(), nullptr);
+        opt.simLogin = s.simLogin == "ok";
+        opt.dataDir = folder;
+        return 0;
+    }
+    std::cerr << "quiverclash: " << (opt.replay.empty() ? "cannot record: " : "cannot replay: ") << error
+              << "\n";
+    return 2;
 }
 
 // Holds frames to 60 a second when nothing else (vsync) does; sleeps, never spins.
@@ -84,6 +164,71 @@ class FramePacer {
     double frequency_;
     Uint64 last_;
 };
+
+// The bot's missions: one line each, then a summary and the run's figures. Allocations and memory
+// are counted from the end of the first mission, when the pools are warm.
+int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<bool()>& frame) {
+    long frames = 0, roundFrames = 0;
+    uint64_t roundAllocs = 0;
+    bool warm = false;  // the first mission is over
+    auto counted = [&] {
+        const bool fighting = GameManager::is_gameStart;
+        const uint64_t before = app::allocationCount();
+        if (!frame()) return false;
+        ++frames;
+        // Frames wholly inside a round: no mission starts, ends or saves in them.
+        if (warm && fighting && GameManager::is_gameStart) {
+            roundAllocs += app::allocationCount() - before;
+            ++roundFrames;
+        }
+        return true;
+    };
+    app::AutoplaySession session(engine, opt.skill, opt.seed.value_or(1), counted);
+    if (!session.begin()) {
+        std::cerr << "quiverclash: the game scene could not be started for the bot\n";
+        return 1;
+    }
+    int wins = 0, played = 0;
+    long shots = 0, hits = 0, heads = 0, coins = 0;
+    double seconds = 0;
+    uint64_t allocs0 = 0;
+    long frames0 = 0;
+    double rssStart = app::residentMb();
+    auto wall0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < opt.missions && !gStopSignal; ++i) {
+        app::MissionResult r;
+        if (!session.playMission(r)) break;
+        ++played;
+        wins += r.won ? 1 : 0;
+        shots += r.shots, hits += r.hits, heads += r.headHits, coins += r.coins;
+        seconds += r.seconds;
+        std::printf("%s\n", r.line().c_str());
+        std::fflush(stdout);
+        if (i == 0) {
+            warm = true;
+            allocs0 = app::allocationCount();
+            frames0 = frames;
+            rssStart = app::residentMb();
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const uint64_t allocs = app::allocationCount() - allocs0;
+    const long laterFrames = frames - frames0;
+    const double rssEnd = app::residentMb();
+    std::printf("missions %d wins %d losses %d shots %ld hits %ld head_hits %ld coins %ld seconds %.1f\n",
+                played, wins, played - wins, shots, hits, heads, coins, seconds);
+    std::printf("frames %ld\n", frames);
+    std::printf("frames_per_s %.0f\n", wall > 0 ? static_cast<double>(frames) / wall : 0.0);
+    std::printf("allocs_per_frame %.3f (after the first mission, %s)\n",
+                laterFrames > 0 ? static_cast<double>(allocs) / static_cast<double>(laterFrames) : 0.0,
+                app::mallocCounted() ? "malloc and new" : "new only");
+    std::printf("allocs_per_round_frame %.3f (%ld frames inside rounds)\n",
+                roundFrames > 0 ? static_cast<double>(roundAllocs) / static_cast<double>(roundFrames) : 0.0,
+                roundFrames);
+    std::printf("rss_mb_start %.1f\nrss_mb_end %.1f\nrss_mb_growth %.1f\n", rssStart, rssEnd,
+                rssEnd - rssStart);
+    return played > 0 ? 0 : 1;
+}
 
 int run(const app::Options& opt) {
     // From here on a signal ends the run through the normal exit, which saves.
@@ -117,6 +262,8 @@ int run(const app::Options& opt) {
     else
         eng::AudioSystem::useSdlBackend();
     eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
+    // Stored like the settings' switch, so the table is read in this language when it loads.
+    if (!opt.lang.empty()) Localization::ChangeLanguage(opt.lang);
     registerContent();
     app::chooseServiceBackend(opt);
 
@@ -142,28 +289,37 @@ int run(const app::Options& opt) {
         eng::Screen::setWindowSize(opt.windowWidth, opt.windowHeight);
         // Nobody sees a headless frame: only the one kept as a screenshot is drawn.
         renderer.setDrawEachFrame(false);
-        if (!opt.screenshot.empty() && !renderer.openOffscreen(opt.windowWidth, opt.windowHeight, true))
+        // The software renderer: the accelerated offscreen path costs far more memory and start-up time
+        // than the one frame it draws.
+        if (!opt.screenshot.empty() && !renderer.openOffscreen(opt.windowWidth, opt.windowHeight, false))
             QC_LOG_ERROR("No offscreen surface; the screenshot cannot be taken");
     }
 
-    const std::string scene = opt.scene.empty() ? app::kDefaultScene : opt.scene;
+    // The bot goes straight to the match: the start-up scene's splash and login are no part of its play.
+    const std::string scene = !opt.scene.empty() ? opt.scene
+                              : opt.autoplay     ? std::string(content::kGamePlayScene)
+                                                 : app::kDefaultScene;
     if (!engine.hasScene(scene)) {
         std::cerr << "quiverclash: there is no scene named '" << scene << "'\n";
         eng::PlayerPrefs::close();
         return 2;
     }
     engine.loadSceneNow(scene);
+    if (gReplay.active()) gReplay.begin(engine);
 
     std::optional<app::PlatformEvents> events;
     if (windowed) events.emplace();
     FramePacer pacer;
-    // Headless runs with a fixed step go as fast as they can; everything else keeps real time.
-    bool cap = !(opt.headless && opt.fixedDt);
+    // Headless runs with a fixed step go as fast as they can; everything else keeps real time. The
+    // bot's headless missions always step 1/60 s.
+    const bool botHeadless = opt.autoplay && !windowed;
+    bool cap = !(opt.headless && opt.fixedDt) && !botHeadless;
     float dt = opt.fixedDt.value_or(1.f / 60.f);
     long frame = 0;
-    while (!gStopSignal && !engine.quitRequested()) {
+    auto oneFrame = [&] {
+        if (gStopSignal || engine.quitRequested()) return false;
         if (events) {
-            if (!events->pump()) break;
+            if (!events->pump()) return false;
             bool paused = false;
             if (events->takePauseChange(paused)) {
                 engine.broadcastApplicationPause(paused);
@@ -172,13 +328,22 @@ int run(const app::Options& opt) {
         }
         engine.step(dt);
         ++frame;
-        if (opt.frames && frame >= *opt.frames) break;
         float measured = pacer.next(cap);
-        if (!opt.fixedDt) dt = measured;
+        if (!opt.fixedDt && !botHeadless) dt = measured;
+        return true;
+    };
+    int status = 0;
+    if (opt.autoplay) {
+        status = autoplay(opt, engine, oneFrame);
+    } else {
+        while (oneFrame())
+            if (opt.frames && frame >= *opt.frames) break;
     }
     if (gStopSignal) QC_LOG_INFO("Stopping on signal {}", static_cast<int>(gStopSignal));
+    if (gReplay.active()) status = std::max(status, gReplay.end(std::cout, std::cerr));
+    // The recorder and player hold the engine's input system, which goes with the engine below.
+    gReplay.releaseInput();
 
-    int status = 0;
     if (!opt.screenshot.empty()) {
         // The state the last frame left, drawn once more and kept.
         renderer.requestScreenshot(opt.screenshot);
@@ -209,15 +374,20 @@ int main(int argc, char** argv) {
         std::cout << app::usage(argv[0]);
         return 0;
     }
+    if (!opt.writeIcon.empty()) return app::writeAppIcon(opt.writeIcon) ? 0 : 1;
     if (opt.validateContent) {
-        ContentValidation v = validateContent();
+        ContentValidation v = validateContent(dataFilesDir());
         std::cout << v.report();
         return v.ok() ? 0 : 1;
     }
+    if (!opt.record.empty() || !opt.replay.empty())
+        if (int rc = prepareReplay(opt)) return rc;
     if (!opt.headless && !hasDisplay()) {
         std::cerr << "quiverclash: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                      "Run it on a desktop, under xvfb-run, or with --headless.\n";
         return 1;
     }
-    return run(opt);
+    const int status = run(opt);
+    gReplay.cleanup();
+    return status;
 }

@@ -1,7 +1,11 @@
 // Frame cost of the software renderer at 1080 x 1920: 300 sprites, 20 lines and 30 UI labels.
 // Prints render_ms_median, render_ms_p99 and labels_rerendered_per_frame with every sprite turning
 // each frame and no label changing; then the same with upright sprites, and with one label changing
-// every frame. Also counts the C++ heap allocations made while drawing (allocations_per_frame).
+// every frame. Also counts the heap allocations made while drawing (allocations_per_frame, malloc and
+// new alike).
+// Then the real play screen: the "GamePlay" scene with its HUD, the bot fighting a round (hero, enemy,
+// staircase, arrows in flight), drawn at 540 x 960 and 1080 x 1920 on the software and the accelerated
+// renderer: play_ms_median, play_ms_p99 and play_allocations_per_frame for each.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,42 +14,52 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplaySession.h"
+#include "content/ContentData.h"
+#include "content/gameplay/GameplayScene.h"
+#include "content/sound/Sounds.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/match/GameManager.h"
 
 using namespace eng;
 
-// ---- allocation counting: only the timed draws count ---------------------------------------------
+// ---- allocation counting: only the timed draws count (malloc, calloc, realloc and every new) -------
 namespace {
-bool gCounting = false;
+volatile bool gCounting = false;
 unsigned long long gAllocations = 0;
 }  // namespace
 
-// The library's other forms of new (arrays, nothrow) come through this one.
-void* operator new(std::size_t size) {
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* p, size_t size);
+
+extern "C" void* malloc(size_t size) noexcept {
     if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
+extern "C" void* calloc(size_t count, size_t size) noexcept {
+    if (gCounting) ++gAllocations;
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+extern "C" void* realloc(void* p, size_t size) noexcept {
+    if (gCounting) ++gAllocations;
+    return __libc_realloc(p, size);
 }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -91,15 +105,115 @@ Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRender
     return out;
 }
 
+void syntheticScene();
+
+// The play screen at one size on one renderer: a round fought by the bot, each frame drawn and timed
+// once the bakes of the first seconds are done.
+struct PlayFigures {
+    bool ok = false;
+    std::string renderer;
+    bool accelerated = false;
+    double median = 0, p99 = 0, allocations = 0;
+    int sprites = 0, lines = 0, labels = 0, images = 0;
+};
+
+PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
+    constexpr int kWarmFrames = 240, kMeasured = 600;
+    PlayFigures out;
+    AudioSystem::useNullBackend();
+    PlayerPrefs::deleteAll();
+    Random::seed(20261224);
+    Engine engine;
+    Renderer& renderer = engine.system<Renderer>();
+    Screen::setWindowSize(width, height);
+    renderer.setDrawEachFrame(false);
+    if (!renderer.openOffscreen(width, height, accelerated)) return out;
+    registerContentData();
+    content::registerSounds();
+    content::registerGameplayScene();
+    if (!engine.loadSceneNow(std::string(content::kGamePlayScene))) return out;
+    std::vector<double> ms;
+    ms.reserve(kMeasured);
+    unsigned long long allocations = 0;
+    int roundFrames = 0;
+    app::AutoplaySession session(engine, 1.f, 7, [&] {
+        engine.step(1.f / 60.f);
+        if (!GameManager::is_gameStart) return true;
+        ++roundFrames;
+        gAllocations = 0;
+        gCounting = true;
+        auto t0 = std::chrono::steady_clock::now();
+        renderer.drawFrame();
+        auto t1 = std::chrono::steady_clock::now();
+        gCounting = false;
+        if (roundFrames > kWarmFrames) {
+            allocations += gAllocations;
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        const RenderStats& st = renderer.stats();
+        out.sprites = std::max(out.sprites, st.sprites);
+        out.lines = std::max(out.lines, st.lines);
+        out.labels = std::max(out.labels, st.labels);
+        out.images = std::max(out.images, st.images);
+        return ms.size() < static_cast<size_t>(kMeasured);
+    });
+    if (!session.begin()) return out;
+    app::MissionResult r;
+    while (ms.size() < static_cast<size_t>(kMeasured) && session.playMission(r)) {
+    }
+    GameManager::is_gameStart = false;
+    if (ms.empty()) return out;
+    std::sort(ms.begin(), ms.end());
+    out.ok = true;
+    out.median = ms[ms.size() / 2];
+    out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    out.allocations = static_cast<double>(allocations) / static_cast<double>(ms.size());
+    if (const SdlBackend* sdl = renderer.sdl()) {
+        out.renderer = sdl->rendererName();
+        out.accelerated = sdl->accelerated();
+    }
+    return out;
+}
+
+void playScreens() {
+    log::setLevel(spdlog::level::warn);
+    const struct {
+        int w, h;
+        bool accelerated;
+    } cases[] = {{540, 960, false}, {1080, 1920, false}, {540, 960, true}, {1080, 1920, true}};
+    for (const auto& c : cases) {
+        PlayFigures f = measurePlayScreen(c.w, c.h, c.accelerated);
+        if (!f.ok) {
+            std::printf("play screen %dx%d %s: not measured (no renderer or no round)\n", c.w, c.h,
+                        c.accelerated ? "accelerated" : "software");
+            continue;
+        }
+        std::printf(
+            "play screen %dx%d on %s (%s), up to %d sprites %d lines %d images %d labels: play_ms_median "
+            "%.3f "
+            "play_ms_p99 %.3f play_allocations_per_frame %.3f\n",
+            c.w, c.h, f.renderer.c_str(), f.accelerated ? "accelerated" : "software", f.sprites, f.lines,
+            f.images, f.labels, f.median, f.p99, f.allocations);
+    }
+}
+
 }  // namespace
 
 int main() {
+    syntheticScene();
+    playScreens();
+    return 0;
+}
+
+namespace {
+
+void syntheticScene() {
     Engine engine;
     Renderer& renderer = engine.system<Renderer>();
     renderer.setDrawEachFrame(false);  // only the timed draws below
     if (!renderer.openOffscreen(1080, 1920)) {
         std::fprintf(stderr, "no offscreen renderer\n");
-        return 1;
+        return;
     }
     Random rng(42);
 
@@ -183,5 +297,6 @@ int main() {
     line("one label changing every frame", changing);
     line("upright sprites (blitted)", upright);
     std::printf("sprite_bakes_total %llu\n", static_cast<unsigned long long>(renderer.stats().totalBakes));
-    return 0;
 }
+
+}  // namespace

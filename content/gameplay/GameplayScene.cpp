@@ -8,6 +8,11 @@
 #include "content/fighters/FighterFigure.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/gameplay/GameplayTemplates.h"
+#include "content/screens/HudScene.h"
+#include "content/screens/meta/HeroScreen.h"
+#include "content/screens/meta/RewardScreens.h"
+#include "content/screens/meta/ShopScreen.h"
+#include "content/obstacles/ObstacleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +32,7 @@
 #include "game/match/CameraMove.h"
 #include "game/match/FixPos.h"
 #include "game/match/GameManager.h"
+#include "game/screens/UIController.h"
 
 namespace content {
 
@@ -55,7 +61,7 @@ ObjectPooling* buildPools() {
     pool->effHeadshotTemplate = std::string(kHeadshotEffectTemplate);
     pool->effHealth = std::string(kHitEffectTemplate);
     pool->effNumTemplate = std::string(kNumberTemplate);
-    pool->coinTemplate = std::string(kCoinTemplate);
+    pool->coinTemplate = std::string(kCoinItemTemplate);
     for (int id = 0; id < kArrowSprites; ++id)
         pool->arrow_sprs.push_back(Resources::loadSprite(arrowSpritePath(id)));
     return pool;
@@ -148,24 +154,8 @@ void buildScreen(GameManager& gm) {
         if (GameManager* m = match.get()) m->onClickUp();
     });
 
-    // The boss bar, shown in boss rounds only.
-    RectTransform* bar = uiElement("BossHp", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {700, 60});
-    auto* back = bar->gameObject().addComponent<Image>();
-    back->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_back")));
-    back->setRaycastTarget(false);
-    RectTransform* fillRect =
-        uiElement("fill", bar->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* fill = fillRect->gameObject().addComponent<Image>();
-    fill->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_fill")));
-    fill->setFillAmount(1);
-    fill->setRaycastTarget(false);
-    RectTransform* frameRect =
-        uiElement("frame", bar->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* frame = frameRect->gameObject().addComponent<Image>();
-    frame->setSprite(Resources::loadSprite(duelSpritePath("hp_bar_frame")));
-    frame->setRaycastTarget(false);
-    bar->gameObject().setActive(false);
-    gm.ui_Controller.fillHpBoss = fill;
+    // The HUD and every panel, above the aiming surface.
+    gm.ui_Controller = buildHud(gm, root);
 }
 
 }  // namespace
@@ -193,12 +183,18 @@ void buildGameplayScene() {
                        Color::hex(0xFF7EB6), Color::hex(0xC3A6FF), Color::hex(0xFFE066)};
     buildAimMarker(*gm);
     buildScreen(*gm);
+    buildObstacles(*gm);
+    buildGiftItem(*gm);
 }
 
 void registerGameplayScene() {
     registerDuelArt();
     registerGameplayTemplates();
+    registerObstacleContent();
     registerFighterTemplates();
+    registerHeroScreen();
+    registerShopScreen();
+    registerRewardScreens();
     SceneManager::registerScene(std::string(kGamePlayScene), buildGameplayScene);
 }
 

@@ -378,16 +378,33 @@ Synth gift() {
 
 }  // namespace
 
+namespace {
+struct Recipe {
+    Synth (*make)();
+    float seconds;  // the buffer the recipe makes, announced before it is made
+};
+const std::map<std::string_view, Recipe>& recipes() {
+    static const std::map<std::string_view, Recipe> table = {
+        {"bow", {bow, 0.36f}},   {"hit", {hit, 0.26f}},     {"headshot", {headshot, 0.75f}},
+        {"coin", {coin, 0.46f}}, {"click", {click, 0.07f}}, {"win", {win, 2.1f}},
+        {"lose", {lose, 2.0f}},  {"saw", {saw, 0.62f}},     {"plank", {plank, 0.36f}},
+        {"rope", {rope, 0.42f}}, {"gift", {gift, 1.3f}}};
+    return table;
+}
+}  // namespace
+
 eng::Synth renderEffect(std::string_view name) {
-    static const std::map<std::string_view, Synth (*)()> recipes = {
-        {"bow", bow},   {"hit", hit}, {"headshot", headshot}, {"coin", coin}, {"click", click}, {"win", win},
-        {"lose", lose}, {"saw", saw}, {"plank", plank},       {"rope", rope}, {"gift", gift}};
-    auto it = recipes.find(name);
-    if (it == recipes.end()) {
+    auto it = recipes().find(name);
+    if (it == recipes().end()) {
         QC_LOG_ERROR("No sound recipe named '{}'", name);
         return Synth(0);
     }
-    return it->second();
+    return it->second.make();
+}
+
+float effectSeconds(std::string_view name) {
+    auto it = recipes().find(name);
+    return it == recipes().end() ? 0.f : it->second.seconds;
 }
 
 }  // namespace content

@@ -9,5 +9,7 @@ namespace content {
 
 // The effect by name; an unknown name gives an empty buffer and a log line.
 eng::Synth renderEffect(std::string_view name);
+// The length of that effect's buffer, known without making it (0 for an unknown name).
+float effectSeconds(std::string_view name);
 
 }  // namespace content

@@ -188,7 +188,7 @@ void mixPanned(Synth& left, Synth& right, const Synth& sound, float at, float ga
 }  // namespace
 
 MusicTrack renderMusic() {
-    const float loopSeconds = static_cast<float>(kMusicBars) * 4.f * kBeat;
+    const float loopSeconds = kMusicSeconds;
     MusicTrack t{Synth(loopSeconds), Synth(loopSeconds)};
     NoteCache cache;
     auto at = [](float beat) { return beat * kBeat; };

@@ -13,6 +13,8 @@ struct MusicTrack {
 
 inline constexpr float kMusicBpm = 120;
 inline constexpr int kMusicBars = 16;
+// The loop's length: four beats a bar.
+inline constexpr float kMusicSeconds = static_cast<float>(kMusicBars) * 4.f * (60.f / kMusicBpm);
 
 MusicTrack renderMusic();
 

@@ -323,10 +323,28 @@ int16_t toPcm(float x) {
 }
 }  // namespace
 
+std::vector<int16_t> Synth::pcm() const {
+    std::vector<int16_t> out(data_.size());
+    std::transform(data_.begin(), data_.end(), out.begin(), toPcm);
+    return out;
+}
+
+std::vector<int16_t> Synth::stereoPcm(const Synth& left, const Synth& right) {
+    const size_t frames = std::max(left.size(), right.size());
+    std::vector<int16_t> out(frames * 2, 0);
+    for (size_t i = 0; i < frames; ++i) {
+        if (i < left.size()) out[2 * i] = toPcm(left.data_[i]);
+        if (i < right.size()) out[2 * i + 1] = toPcm(right.data_[i]);
+    }
+    return out;
+}
+
+size_t Synth::framesFor(float seconds, int sampleRate) {
+    return samplesFor(seconds, sampleRate > 0 ? sampleRate : kDefaultRate);
+}
+
 AudioClipPtr Synth::toClip(std::string name) const {
-    std::vector<int16_t> pcm(data_.size());
-    std::transform(data_.begin(), data_.end(), pcm.begin(), toPcm);
-    return AudioClip::fromPcm(std::move(name), std::move(pcm), rate_, 1);
+    return AudioClip::fromPcm(std::move(name), pcm(), rate_, 1);
 }
 
 AudioClipPtr Synth::toStereoClip(std::string name, const Synth& left, const Synth& right) {
@@ -334,13 +352,7 @@ AudioClipPtr Synth::toStereoClip(std::string name, const Synth& left, const Synt
         QC_LOG_ERROR("Synth: stereo clip '{}' from {} Hz and {} Hz halves", name, left.rate_, right.rate_);
         return nullptr;
     }
-    const size_t frames = std::max(left.size(), right.size());
-    std::vector<int16_t> pcm(frames * 2, 0);
-    for (size_t i = 0; i < frames; ++i) {
-        if (i < left.size()) pcm[2 * i] = toPcm(left.data_[i]);
-        if (i < right.size()) pcm[2 * i + 1] = toPcm(right.data_[i]);
-    }
-    return AudioClip::fromPcm(std::move(name), std::move(pcm), left.rate_, 2);
+    return AudioClip::fromPcm(std::move(name), stereoPcm(left, right), left.rate_, 2);
 }
 
 }  // namespace eng

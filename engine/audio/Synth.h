@@ -84,6 +84,11 @@ class Synth {
     AudioClipPtr toClip(std::string name) const;
     // Left and right of equal length (the shorter is padded with silence) as one stereo clip.
     static AudioClipPtr toStereoClip(std::string name, const Synth& left, const Synth& right);
+    // The 16-bit samples of toClip and toStereoClip, for a clip that is made later (AudioClip::deferred).
+    std::vector<int16_t> pcm() const;
+    static std::vector<int16_t> stereoPcm(const Synth& left, const Synth& right);
+    // The number of samples (frames) a buffer of `seconds` holds.
+    static size_t framesFor(float seconds, int sampleRate = kDefaultRate);
 
   private:
     void filter(Filter::Type type, float cutoff, float resonance);

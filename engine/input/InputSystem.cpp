@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/input/InputRecorder.h"
 
 namespace eng {
 namespace {
@@ -89,11 +91,14 @@ void InputSystem::beginFrame() {
     keyUp_.fill(false);
     frameText_.clear();
 
+    ++frameIndex_;
+    if (player_) player_->feed(frameIndex_);
     applying_.swap(queue_);
     applyingText_.swap(queuedText_);
     queue_.clear();
     queuedText_.clear();
     for (const Queued& q : applying_) {
+        if (recorder_) noteApplied(q);
         switch (q.kind) {
             case Queued::Kind::Pointer:
                 applyPointer(q.pointer);
@@ -113,6 +118,30 @@ void InputSystem::beginFrame() {
     }
     applying_.clear();
     applyingText_.clear();
+}
+
+void InputSystem::noteApplied(const Queued& q) {
+    InputLogEvent e;
+    e.frame = frameIndex_;
+    switch (q.kind) {
+        case Queued::Kind::Pointer:
+            e.kind = q.pointer.type == PointerEvent::Type::Down   ? InputLogEvent::Kind::PointerDown
+                     : q.pointer.type == PointerEvent::Type::Move ? InputLogEvent::Kind::PointerMove
+                                                                  : InputLogEvent::Kind::PointerUp;
+            e.position = q.pointer.position;
+            e.pointerId = q.pointer.pointerId;
+            break;
+        case Queued::Kind::KeyDown:
+        case Queued::Kind::KeyUp:
+            e.kind = q.kind == Queued::Kind::KeyDown ? InputLogEvent::Kind::KeyDown : InputLogEvent::Kind::KeyUp;
+            e.key = q.key;
+            break;
+        case Queued::Kind::Text:
+            e.kind = InputLogEvent::Kind::Text;
+            e.text.assign(applyingText_, q.textBegin, q.textLength);
+            break;
+    }
+    recorder_->note(e);
 }
 
 void InputSystem::applyPointer(const PointerEvent& e) {

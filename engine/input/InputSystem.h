@@ -30,6 +30,9 @@ class PointerEventListener {
     virtual void onPointerEvent(const PointerEvent& event) = 0;
 };
 
+class InputPlayer;
+class InputRecorder;
+
 class InputSystem final : public EngineSystem {
   public:
     static constexpr int kOrder = -1000;  // before every other system: the frame starts with input
@@ -73,6 +76,12 @@ class InputSystem final : public EngineSystem {
     void addListener(PointerEventListener* listener);
     void removeListener(PointerEventListener* listener);
 
+    // Frames this system has begun, counted from 1: the frame numbers of recorded input.
+    long frameIndex() const { return frameIndex_; }
+    // At most one of each; they detach themselves when destroyed.
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    void setPlayer(InputPlayer* player) { player_ = player; }
+
   private:
     struct Queued {
         enum class Kind : uint8_t { Pointer, KeyDown, KeyUp, Text };
@@ -83,6 +92,7 @@ class InputSystem final : public EngineSystem {
     };
     static size_t index(Key k) { return static_cast<size_t>(k); }
     void applyPointer(const PointerEvent& e);
+    void noteApplied(const Queued& q);
 
     std::vector<Queued> queue_;
     std::vector<Queued> applying_;  // swapped with queue_, so listeners may queue for the next frame
@@ -97,6 +107,9 @@ class InputSystem final : public EngineSystem {
     bool textInputActive_ = false;
     Vec2 screenSize_{1080, 1920};
     std::function<Vec2(Vec2)> screenToWorld_;
+    long frameIndex_ = 0;
+    InputRecorder* recorder_ = nullptr;
+    InputPlayer* player_ = nullptr;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -313,18 +314,38 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     if (tint.a <= 0) return;
     float scale = canvas.scaleFactor();
     bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
-    labelRuns_.clear();
-    for (const TextRun& r : runs) {
-        // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
-        Color c = coloured ? text.runColor(r) : Color::white();
-        if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
-        int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale)));
-        labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
-    }
+    auto fillRuns = [&](float factor) {
+        labelRuns_.clear();
+        for (const TextRun& r : runs) {
+            // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
+            Color c = coloured ? text.runColor(r) : Color::white();
+            if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
+            int px = std::max(
+                1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale * factor)));
+            labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
+        }
+    };
     Rect rect = text.rectTransform().rect();
     LabelLayout layout{hAlign(text.alignment()), text.lineSpacing(),
                        text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
-    const LabelCache::Entry& e = labels_.get(labelRuns_, layout);
+    Text::FitMemo& memo = text.fitMemo();
+    const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
+                           memo.height == rect.height && memo.scale == scale;
+    float factor = memoValid ? memo.factor : 1.f;
+    fillRuns(factor);
+    const LabelCache::Entry* entry = &labels_.get(labelRuns_, layout);
+    if (text.shrinkToFit() && !memoValid) {
+        // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
+        const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
+        while (entry->texture && factor > 0.5f &&
+               (static_cast<float>(entry->width) > maxW || static_cast<float>(entry->height) > maxH)) {
+            factor *= 0.9f;
+            fillRuns(factor);
+            entry = &labels_.get(labelRuns_, layout);
+        }
+        memo = {text.version(), rect.width, rect.height, scale, factor};
+    }
+    const LabelCache::Entry& e = *entry;
     if (!e.texture) return;
 
     float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
@@ -457,6 +478,7 @@ void Renderer::bakeWanted() {
             SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
         }
         SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
+        if (sdl_->offscreenSurface() && !sdl_->accelerated()) b->cpu = *pixels;
         b->width = tw;
         b->height = th;
     }
@@ -530,6 +552,75 @@ void Renderer::drawQuad(SDL_Texture* texture, const Quad& q, Color tint) {
     SDL_RenderGeometry(sdl_->renderer(), texture, v, 4, kQuadIndices, 6);
 }
 
+bool Renderer::drawTurnedSoftware(const Baked& baked, const Quad& q, Color tint) {
+    SDL_Surface* target = sdl_->offscreenSurface();
+    if (!target || sdl_->accelerated() || baked.cpu.empty() || baked.width <= 0 || baked.height <= 0)
+        return false;
+    const Vec2 c0 = q.corner[0], ex = q.corner[1] - q.corner[0], ey = q.corner[3] - q.corner[0];
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
+    SDL_Color color = sdlColor(tint);
+    if (color.a == 0) return true;
+    // Everything queued so far lands first, so the drawing order holds.
+    SDL_RenderFlush(sdl_->renderer());
+    float x0 = std::min({q.corner[0].x, q.corner[1].x, q.corner[2].x, q.corner[3].x});
+    float x1 = std::max({q.corner[0].x, q.corner[1].x, q.corner[2].x, q.corner[3].x});
+    float y0 = std::min({q.corner[0].y, q.corner[1].y, q.corner[2].y, q.corner[3].y});
+    float y1 = std::max({q.corner[0].y, q.corner[1].y, q.corner[2].y, q.corner[3].y});
+    int cx0 = 0, cy0 = 0, cx1 = target->w, cy1 = target->h;
+    if (currentClip_[2] >= 0) {
+        cx0 = std::max(cx0, currentClip_[0]);
+        cy0 = std::max(cy0, currentClip_[1]);
+        cx1 = std::min(cx1, currentClip_[0] + currentClip_[2]);
+        cy1 = std::min(cy1, currentClip_[1] + currentClip_[3]);
+    }
+    const int px0 = std::max(cx0, static_cast<int>(std::floor(x0))),
+              px1 = std::min(cx1, static_cast<int>(std::ceil(x1)));
+    const int py0 = std::max(cy0, static_cast<int>(std::floor(y0))),
+              py1 = std::min(cy1, static_cast<int>(std::ceil(y1)));
+    if (px0 >= px1 || py0 >= py1) return true;
+    // Pixel centre p = c0 + ex * s + ey * t; s and t step linearly along a row.
+    const float is_x = ey.y / det, is_y = -ey.x / det, it_x = -ex.y / det, it_y = ex.x / det;
+    const int tw = baked.width, th = baked.height;
+    const float su = (q.u1 - q.u0) * static_cast<float>(tw), sv = (q.v1 - q.v0) * static_cast<float>(th);
+    const float ou = q.u0 * static_cast<float>(tw), ov = q.v0 * static_cast<float>(th);
+    const uint32_t tr = color.r, tg = color.g, tb = color.b, ta = color.a;
+    const bool plain = (tr & tg & tb & ta) == 255;
+    // x / 255 for x up to 255 * 255, exact.
+    auto div255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
+    const uint32_t* tex = baked.cpu.data();
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    for (int y = py0; y < py1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - c0.y;
+        float dx = static_cast<float>(px0) + 0.5f - c0.x;
+        float s = dx * is_x + dy * is_y, t = dx * it_x + dy * it_y;
+        auto* row = reinterpret_cast<uint8_t*>(base + static_cast<ptrdiff_t>(y) * target->pitch);
+        for (int x = px0; x < px1; ++x, s += is_x, t += it_x) {
+            if (s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
+            const int u = std::clamp(static_cast<int>(ou + su * s), 0, tw - 1);
+            const int v = std::clamp(static_cast<int>(ov + sv * t), 0, th - 1);
+            const uint32_t texel =
+                tex[static_cast<size_t>(v) * static_cast<size_t>(tw) + static_cast<size_t>(u)];
+            const auto* sp = reinterpret_cast<const uint8_t*>(&texel);
+            if (sp[3] == 0) continue;
+            uint8_t* dp = row + static_cast<ptrdiff_t>(x) * 4;
+            if (plain && sp[3] == 255) {
+                std::memcpy(dp, &texel, 4);  // the inside of most art: opaque and untinted
+                continue;
+            }
+            const uint32_t a = div255(sp[3] * ta);
+            if (a == 0) continue;
+            const uint32_t r = div255(sp[0] * tr), g = div255(sp[1] * tg), b = div255(sp[2] * tb),
+                           na = 255 - a;
+            dp[0] = static_cast<uint8_t>(div255(r * a + dp[0] * na));
+            dp[1] = static_cast<uint8_t>(div255(g * a + dp[1] * na));
+            dp[2] = static_cast<uint8_t>(div255(b * a + dp[2] * na));
+            dp[3] = static_cast<uint8_t>(a + div255(dp[3] * na));
+        }
+    }
+    return true;
+}
+
 void Renderer::drawLine(const LineRenderer& line, const Affine2D& worldToWindow, float alpha) {
     int n = line.positionCount();
     if (n < 2) return;
@@ -599,7 +690,8 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
         switch (it.kind) {
             case Item::Kind::Sprite:
                 if (it.baked && it.baked->texture) {
-                    drawQuad(it.baked->texture, it.quad, it.tint);
+                    if (!drawTurnedSoftware(*it.baked, it.quad, it.tint))
+                        drawQuad(it.baked->texture, it.quad, it.tint);
                     ++stats_.sprites;
                 }
                 break;
@@ -636,14 +728,23 @@ void Renderer::drawFrame() {
     std::fill(currentClip_, currentClip_ + 4, -1);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const Camera* camera = Camera::main();
     PixelRect view = Screen::viewRect();
     SDL_Color bg = sdlColor(camera ? camera->backgroundColor() : Color::black());
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_Rect viewRect{view.x, view.y, view.w, view.h};
-    SDL_RenderFillRect(r, &viewRect);
+    int outW = 0, outH = 0;
+    sdl_->outputSize(outW, outH);
+    // The background fills the window in one pass; only a window with bars beside the view is
+    // cleared to black first (a second full-screen fill costs the software renderer dearly).
+    if (view.x != 0 || view.y != 0 || view.w != outW || view.h != outH) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_Rect viewRect{view.x, view.y, view.w, view.h};
+        SDL_RenderFillRect(r, &viewRect);
+    } else {
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r);
+    }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     world_.clear();

@@ -103,6 +103,8 @@ class Renderer final : public EngineSystem {
         int wantW = 0, wantH = 0;
         bool touched = false;
         const PixelImage* pixels = nullptr;  // a fixed-pixel sprite's picture, uploaded once
+        // The texture's pixels kept on the CPU for the software target, which draws turned quads itself.
+        std::vector<uint32_t> cpu;
     };
     struct Item {
         enum class Kind : uint8_t { Sprite, Line, Image, Label };
@@ -133,6 +135,10 @@ class Renderer final : public EngineSystem {
     void bakeWanted();
     void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
     void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
+    // A turned (or mirrored and turned) textured quad straight into the software target's pixels:
+    // SDL's software triangles allocate several times per triangle and scan their whole bounding box.
+    // False when the quad is upright (a blit is quicker) or the target is not the offscreen surface.
+    bool drawTurnedSoftware(const Baked& baked, const Quad& q, Color tint);
     void drawLine(const LineRenderer& r, const Affine2D& worldToWindow, float alpha);
     void setClip(const Item& item);
     void setClipFrom(Item& item, const Graphic& graphic);

@@ -41,6 +41,8 @@ class SdlBackend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Kind kind() const { return kind_; }
+    // The offscreen target's pixels (RGBA32), nullptr for a window.
+    SDL_Surface* offscreenSurface() const { return surface_; }
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     bool accelerated() const { return accelerated_; }

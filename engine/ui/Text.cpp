@@ -40,6 +40,12 @@ void Text::setWrap(bool on) {
     ++version_;
 }
 
+void Text::setShrinkToFit(bool on) {
+    if (on == shrinkToFit_) return;
+    shrinkToFit_ = on;
+    ++version_;
+}
+
 std::string Text::plainText() const {
     std::string out;
     for (const TextRun& r : runs_) out += r.text;

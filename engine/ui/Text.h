@@ -52,6 +52,17 @@ class Text : public Graphic {
     // Lines longer than the rect's width wrap at spaces (and between CJK characters).
     bool wrap() const { return wrap_; }
     void setWrap(bool on);
+    // The font shrinks (down to half its size) until the text fits the rect, so a longer
+    // translation never runs out of its box.
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void setShrinkToFit(bool on);
+    // The renderer's memo of the fitted size, valid for one text version, rect and canvas scale.
+    struct FitMemo {
+        uint32_t version = 0;
+        float width = -1, height = -1, scale = -1;
+        float factor = 1;
+    };
+    FitMemo& fitMemo() const { return fit_; }
 
     const std::vector<TextRun>& runs() const { return runs_; }
     Color runColor(const TextRun& run) const { return run.hasColor ? run.color : color(); }
@@ -73,7 +84,9 @@ class Text : public Graphic {
     float lineSpacing_ = 1;
     bool bold_ = false;
     bool wrap_ = true;
+    bool shrinkToFit_ = false;
     uint32_t version_ = 1;
+    mutable FitMemo fit_;
 };
 
 }  // namespace eng

@@ -26,6 +26,15 @@ void DataHolder::awake() {
     missionData.loadFromResources();
     takeShippedContents();
     InitGameData();
+    // Every record was written when the store was set up, so one missing now was lost; it starts
+    // from the shipped values and is written back at once.
+    for (const E_SavedRecord* record :
+         {static_cast<const E_SavedRecord*>(&gameData), static_cast<const E_SavedRecord*>(&archeryData),
+          static_cast<const E_SavedRecord*>(&dailyGiftData),
+          static_cast<const E_SavedRecord*>(&achievementData), static_cast<const E_SavedRecord*>(&heroData)})
+        if (!eng::PlayerPrefs::hasKey(record->namePre))
+            QC_LOG_WARN("Saved record '{}' is missing from the store; it starts from the shipped values",
+                        record->namePre);
     gameData.init();
     archeryData.init();
     dailyGiftData.init();

@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighters/ObjectPooling.h"
+#include "game/fighters/ShawController.h"
 #include "game/framework/SoundManager.h"
 
 using namespace eng;
@@ -200,7 +201,7 @@ void Arrow::onTriggerEnter2D(Collider2D& other) {
     if ((fromHero && go.compareTag(kTagEnemyProtect)) || (!fromHero && go.compareTag(kTagProtect))) {
         disableFromProtect();
     } else if (go.compareTag(kTagShaw)) {
-        if (AudioSource* saw = go.getComponent<AudioSource>()) saw->play();
+        if (ShawController* saw = go.getComponent<ShawController>()) saw->playAudio();
         disableFromProtect();
     }
 }

@@ -11,12 +11,14 @@
 #include "engine/ui/Image.h"
 #include "game/data/DataHolder.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/NumberSpr.h"
 #include "game/fighters/ObjBase.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/GameManager.h"
 #include "game/match/Platform.h"
+#include "game/screens/UIController.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -206,10 +208,13 @@ void Enemy::die() {
     ObjectPooling* pool = ObjectPooling::ins.get();
     coinsThrown += n;
     for (int i = 0; i < n && pool; ++i) {
-        eng::GameObject* coin = pool->getCoin();
-        if (!coin) break;  // the pool has said why once; the coins still count
+        Coin* coin = pool->getCoin();
+        if (!coin) break;  // the pool has said why
         coin->transform().setPosition(transform().position());
-        coin->setActive(true);
+        coin->gameManager = gameManager;
+        if (gameManager && gameManager->hero) coin->objTarget = &gameManager->hero->gameObject();
+        coin->gameObject().setActive(true);
+        coin->onFire();
     }
 
     if (gameManager && gameManager->hero) {
@@ -220,9 +225,9 @@ void Enemy::die() {
     delayFunction(kNextRoundDelay, [match] {
         if (match) match->nextRound();
     });
-    if (is_Boss && gameManager && gameManager->ui_Controller.fillHpBoss) {
-        if (eng::Transform* bar = gameManager->ui_Controller.fillHpBoss->transform().parent())
-            bar->gameObject().setActive(false);
+    UIController* ui = gameManager ? gameManager->ui_Controller.get() : nullptr;
+    if (is_Boss && ui && ui->fillHpBoss) {
+        if (eng::Transform* bar = ui->fillHpBoss->transform().parent()) bar->gameObject().setActive(false);
     }
     delayFunction(kStoreDelay, [this] { disableObj(); });
 

@@ -28,7 +28,7 @@ class Enemy : public Person {
 
   public:
     bool addFireArrowSkill = false;  // every volley burns
-    // Coins thrown at deaths so far (until coins fly to the counter, they are counted here).
+    // Coins thrown at deaths so far (each flies to the counter and adds one coin there).
     int coinsThrown = 0;
 
     void init() override;

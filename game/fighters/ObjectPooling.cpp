@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/NumberSpr.h"
 #include "game/match/Platform.h"
@@ -112,12 +113,17 @@ GameObject* ObjectPooling::getEffectHeadshot() {
     return go;
 }
 
-GameObject* ObjectPooling::getCoin() {
+Coin* ObjectPooling::getCoin() {
     for (auto& r : listCoin)
-        if (GameObject* go = r.get(); go && !go->activeSelf()) return go;
+        if (Coin* c = r.get(); c && !c->gameObject().activeSelf()) return c;
     GameObject* go = build(coinTemplate);
-    if (go) listCoin.push_back(go);
-    return go;
+    Coin* c = go ? go->getComponent<Coin>() : nullptr;
+    if (go && !c) {
+        QC_LOG_ERROR("ObjectPooling: the coin template \"{}\" has no Coin", coinTemplate);
+        go->setActive(false);
+    }
+    if (c) listCoin.push_back(c);
+    return c;
 }
 
 Enemy* ObjectPooling::getEnemy(std::string_view nameEnemy) {

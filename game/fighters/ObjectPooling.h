@@ -15,6 +15,7 @@ namespace eng {
 class GameObject;
 }
 class Arrow;
+class Coin;
 class Enemy;
 class NumberSpr;
 class Person;
@@ -35,9 +36,8 @@ class ObjectPooling : public eng::Behaviour {
     std::vector<eng::Ref<Person>> listEnemy;  // not used
     std::string effHeadshotTemplate;
     std::vector<eng::Ref<eng::GameObject>> listEffHeadshot;
-    // Coins are plain objects until the coin component exists; the scan-list rule is the same.
     std::string coinTemplate;
-    std::vector<eng::Ref<eng::GameObject>> listCoin;
+    std::vector<eng::Ref<Coin>> listCoin;
     std::vector<eng::Ref<Enemy>> listPeron;
     std::string effHealth;
     std::vector<eng::Ref<eng::GameObject>> listEffHealth;
@@ -50,7 +50,7 @@ class ObjectPooling : public eng::Behaviour {
     Platform* GetPlatform();
     void addPlatform(Platform* platform);
     eng::GameObject* getEffectHeadshot();
-    eng::GameObject* getCoin();
+    Coin* getCoin();
     Enemy* getEnemy(std::string_view nameEnemy);
     // Also gives back the arrows still stuck in it: their fade ends with the enemy's deactivation,
     // and they would come back with it when it is taken again.

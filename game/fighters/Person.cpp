@@ -22,6 +22,7 @@
 #include "game/match/GameConfig.h"
 #include "game/match/GameManager.h"
 #include "game/match/Platform.h"
+#include "game/screens/UIController.h"
 
 using eng::Vec3;
 
@@ -340,8 +341,7 @@ void Person::updatePercent() {
         if (imgHPfade) imgHPfade->play(p == 0.f || p == 1.f ? "hpIdle" : "hpHit");
         return;
     }
-    if (gameManager && gameManager->ui_Controller.fillHpBoss)
-        gameManager->ui_Controller.fillHpBoss->setFillAmount(std::clamp(p, 0.f, 1.f));
+    if (UIController* ui = gameManager ? gameManager->ui_Controller.get() : nullptr) ui->setPerHpBoss(p);
 }
 
 void Person::die() {

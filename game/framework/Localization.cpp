@@ -113,7 +113,24 @@ void Localization::load(std::string_view text) {
     }
 }
 
+std::string Localization::LineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out.push_back('\n');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 void Localization::Init() {
+    // The player's choice from the settings (or --lang) is kept across starts; zh-cn otherwise.
+    const std::string saved =
+        lowerAscii(eng::PlayerPrefs::getString(kLanguagePref, std::string(kDefaultLanguage)));
     _phrases.emplace();
     _languageOrder.clear();
     ChangeLanguage(kDefaultLanguage);
@@ -123,6 +140,13 @@ void Localization::Init() {
         return;
     }
     load(*text);
+    if (saved != kDefaultLanguage) {
+        if (_phrases->contains(saved))
+            ChangeLanguage(saved);
+        else
+            QC_LOG_ERROR("Saved language '{}' has no column in the table; {} is used", saved,
+                         kDefaultLanguage);
+    }
 }
 
 void Localization::Unload() {

@@ -34,6 +34,8 @@ class Localization {
 
     // The key's text in the current language, or "[invalid key: <key>]".
     static std::string GetString(std::string_view key);
+    // `text` with every backslash-n (as typed in the table) turned into a line break.
+    static std::string LineBreaks(std::string_view text);
     // Pictures and fonts are not kept in the table: these check the language and the key, and give
     // nothing (a localised image is cleared, a label keeps its font).
     static eng::SpritePtr GetSprite(std::string_view key);

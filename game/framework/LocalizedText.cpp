@@ -29,7 +29,7 @@ void LocalizedText::apply() {
         QC_LOG_INFO("{} 是空的", gameObject().name());
         _text = getComponent<eng::Text>();
     }
-    std::string text = Localization::GetString(key);
+    std::string text = Localization::LineBreaks(Localization::GetString(key));
     if (eng::Text* label = _text.get()) {
         label->setText(std::move(text));
         return;

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -17,16 +20,28 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/data/DataHolder.h"
 #include "game/data/EnemyRoster.h"
+#include "game/data/GameTool.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/ItemEarn.h"
 #include "game/fighters/ObjectPooling.h"
+#include "game/fighters/ObstaclesBase.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/SoundManager.h"
 #include "game/match/CameraMove.h"
 #include "game/match/GameConfig.h"
 #include "game/match/Platform.h"
+#include "game/match/ToolControl.h"
+#include "game/screens/NotificationPopup.h"
+#include "game/screens/PopupBase.h"
+#include "game/screens/UIController.h"
+#include "game/services/SDKManager.h"
+#include "game/services/ToastMgr.h"
+#include "game/services/U8SDKInterface.h"
 
 using namespace eng;
 
@@ -35,6 +50,18 @@ constexpr float kRadToDeg = 57.29577951308232f;
 constexpr std::string_view kEnemyPrefix = "Enemies/";
 // A missed arrow is given back once it is this far below the camera (out of sight at any zoom).
 constexpr float kArrowFloorBelowCamera = 8.f;
+constexpr Vec3 kCameraHome{0, 0, -10};
+constexpr float kWinPanelDelay = 3.f, kWinButtonsDelay = 6.f, kContinueOfferDelay = 1.f;
+constexpr float kReplayStartDelay = 1.5f, kStartScreenDelay = 1.2f;
+constexpr int kGrantCoins = 100;  // the win panel's grants, times GameTool::RewardRate
+constexpr const char* kVideoNotReady = "Video not ready. \n Please comeback later! ";
+// The trial-skin offer opens on every fourth start request (from the second count on).
+bool trialSkinTurn(int c) {
+    return c >= 2 && c % 4 == 0;
+}
+void setShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* go = object.get()) go->setActive(shown);
+}
 }  // namespace
 
 // ---- Lifecycle ------------------------------------------------------------------------------------
@@ -56,13 +83,60 @@ void GameManager::awake() {
 
 void GameManager::start() {
     if (!dataHolder) dataHolder = DataHolder::Instance();
+    if (!e_AudioClip.gameWin && !e_AudioClip.gameLose) e_AudioClip = E_AudioClip::Load();
+    // The result sounds play from the controller's own object unless the scene gave another source.
+    if (!audioSource) audioSource = gameObject().addComponent<AudioSource>();
+    repairSavedRecords();
     coin = dataHolder ? dataHolder->gameData.coin : 0;
     addCoin(0);
     score = 0;
+    UIController* ui = ui_Controller.get();
+    if (ui) ui->setScore(0);
+    if (ui && dataHolder) ui->setTextLevel(dataHolder->gameData.missionNum + 1);
+    initTool();
     createPlatform();
     setUpArchery();
     if (Hero* h = hero.get()) h->init();
     wellcomeGame();
+}
+
+void GameManager::repairSavedRecords() {
+    if (!dataHolder) return;
+    GameData& g = dataHolder->gameData;
+    const int missions = static_cast<int>(dataHolder->missionData.missions.size());
+    if (missions > 0 && (g.missionNum < 0 || g.missionNum > missions - 1)) {
+        const int clamped = std::clamp(g.missionNum, 0, missions - 1);
+        QC_LOG_WARN("GameManager: saved mission {} is outside the {} missions; playing mission {}",
+                    g.missionNum + 1, missions, clamped + 1);
+        g.missionNum = clamped;
+    }
+    struct Stock {
+        int& count;
+        const char* name;
+    };
+    const Stock stocks[] = {{g.numHealing, "numHealing"},
+                            {g.numFireArrow, "numFireArrow"},
+                            {g.numProtect, "numProtect"},
+                            {g.numX3, "numX3"}};
+    for (const Stock& s : stocks) {
+        if (s.count >= 0) continue;
+        QC_LOG_WARN("GameManager: saved power-up stock {} is {}; counted as 0", s.name, s.count);
+        s.count = 0;
+    }
+}
+
+void GameManager::update() {
+    if (Input::getKeyUp(Key::Escape) || Input::getKeyUp(Key::B)) onBackKey();
+}
+
+void GameManager::onBackKey() {
+    if (PopupBase* popup = popupBase.get()) {
+        popup->onClose();
+        return;
+    }
+    UIController* ui = ui_Controller.get();
+    GameObject* startScreen = ui ? ui->startGroup.get() : nullptr;
+    if (startScreen && startScreen->activeInHierarchy() && !is_gameStart) setShown(quitGamePopup, true);
 }
 
 void GameManager::onDestroy() {
@@ -92,19 +166,29 @@ void GameManager::wellcomeGame() {
     });
     delayFunction(1.0f, [this] {
         is_camMove = true;
-        // The start button comes with the HUD; until then the round starts once the hero has landed.
-        if (autoStart) beginMatch();
+        UIController* ui = ui_Controller.get();
+        if (ui) ui->onStart();
+        if (!autoStart) return;
+        if (ui)
+            ui->onClick_btnStart();
+        else
+            beginMatch();
     });
+    if (SoundManager* sound = SoundManager::ins.get())
+        if (AudioSource* music = sound->bg_audioSource.get())
+            if (!music->isPlaying()) music->play();
 }
 
 void GameManager::beginMatch() {
     onStartGame();
+    zoomCamera(CameraMove::kStartScreenSize, CameraMove::cameraOrtho);
+}
+
+void GameManager::zoomCamera(float from, float to) {
     if (Camera* cam = Camera::main())
-        Tweens::value(*cam, CameraMove::kStartScreenSize, CameraMove::cameraOrtho, 1.f,
-                      [cam = Ref<Camera>(cam)](float v) {
-                          if (Camera* c = cam.get()) c->setOrthographicSize(v);
-                      })
-            .setEase(Ease::OutQuad);
+        Tweens::value(*cam, from, to, 1.f, [cam = Ref<Camera>(cam)](float v) {
+            if (Camera* c = cam.get()) c->setOrthographicSize(v);
+        }).setEase(Ease::OutQuad);
 }
 
 const Mission* GameManager::missionToPlay() const {
@@ -145,18 +229,23 @@ void GameManager::onStartGame() {
     is_gameStart = true;
     if (Animator* a = helpGroup.get()) a->play("HelpOpen");
     if (const Mission* m = missionToPlay()) currentMission.enemyInfos = m->enemyInfos;
+    if (UIController* ui = ui_Controller.get(); ui && dataHolder)
+        ui->setTextLevel(dataHolder->gameData.missionNum + 1);
     currentRound = -1;
     nextRound();
 }
 
 void GameManager::nextRound() {
+    if (ObstaclesBase* o = obstaclesBase.get()) o->onDisbleObj();
+    obstaclesBase = nullptr;
     ++currentRound;
     const int n = static_cast<int>(currentMission.enemyInfos.size());
     if (currentRound > n - 1) {
         QC_LOG_INFO("_____________ WIN ________________");
         if (dataHolder) {
             int& num = dataHolder->gameData.missionNum;
-            if (num < static_cast<int>(dataHolder->missionData.missions.size()) - 1) {
+            missionAdvanced_ = num < static_cast<int>(dataHolder->missionData.missions.size()) - 1;
+            if (missionAdvanced_) {
                 ++num;
                 dataHolder->gameData.writePre();
                 PlayerPrefs::save();
@@ -171,13 +260,37 @@ void GameManager::nextRound() {
     if (!e || !h) return;
     const bool isBoss = currentRound == n - 1;
     e->is_Boss = isBoss;
-    if (Image* fill = ui_Controller.fillHpBoss.get())
-        if (Transform* bar = fill->transform().parent()) bar->gameObject().setActive(isBoss);
+    if (UIController* ui = ui_Controller.get())
+        if (Image* fill = ui->fillHpBoss.get())
+            if (Transform* bar = fill->transform().parent()) bar->gameObject().setActive(isBoss);
     e->platformIdle = getNextPlatform(h->platformIdle.get());
     e->gameManager = this;
     e->init();
     e->autoSetPosition(isBoss);
     h->moveNextPlatform();
+    rollGiftItem(isBoss);
+}
+
+GiftRoll GameManager::rollGift(bool isBoss) {
+    GiftRoll roll;
+    const int r = Random::range(0, 100);
+    roll.offered = r <= (isBoss ? 49 : 14);
+    if (!roll.offered) return roll;
+    const int r2 = Random::range(0, 100);
+    roll.floating = r2 < (isBoss ? 30 : 70);
+    if (!roll.floating) roll.x = Random::range(-2.5f, 2.5f);
+    roll.u = Random::range(4.0f, 6.5f);
+    roll.id = Random::range(0, ItemEarn::kGiftCount);
+    return roll;
+}
+
+void GameManager::rollGiftItem(bool isBoss) {
+    const GiftRoll roll = rollGift(isBoss);
+    ItemEarn* gift = ItemEarn::ins.get();
+    if (!roll.offered || !gift) return;
+    const float y = hero ? hero->transform().position().y : 0.f;
+    if (Transform* parent = gift->parrent.get()) parent->setPosition({roll.x, y + roll.u, 0});
+    gift->onShow(roll.id, roll.floating);
 }
 
 void GameManager::takeEnemyForRound() {
@@ -224,19 +337,47 @@ void GameManager::takeEnemyForRound() {
 
 void GameManager::gameWin() {
     QC_LOG_INFO("游戏胜利");
+    GameTool::RewardRate = 1;
+    setShown(_objBtnGroup, false);
+    EventManager::Instance().DispatchClientEvent(ClientEventType::EndShowInters);
     is_gameStart = false;
     if (Animator* a = helpGroup.get()) a->play("HelpClose");
     if (dotShowing()) showMarker(false);
     saveData();
+    setShown(_objBtnWatchVideo, false);
+    setShown(_objRewardText, false);
+    setShown(_objCoinReweard, true);
+    delayFunction(kWinPanelDelay, [this] {
+        if (UIController* ui = ui_Controller.get())
+            ui->gameResultOnShow(true, coin, score, dataHolder ? dataHolder->gameData.highScore : score);
+        playAudio(e_AudioClip.gameWin);
+        setShown(_objBtnWatchVideo, true);
+        setShown(_objRewardText, true);
+    });
+    delayFunction(kWinButtonsDelay, [this] { setShown(_objBtnGroup, true); });
     if (Hero* h = hero.get()) h->timeLifeProtect = 0;
+    stopMusic();
 }
 
 void GameManager::gameLose() {
+    EventManager::Instance().DispatchClientEvent(ClientEventType::EndShowInters);
     is_gameStart = false;
     if (Animator* a = helpGroup.get()) a->play("HelpClose");
     if (dotShowing()) showMarker(false);
     saveData();
+    setShown(_objBtnWatchVideo, false);
+    setShown(_objRewardText, false);
+    setShown(_objCoinReweard, false);
+    delayFunction(kContinueOfferDelay, [this] {
+        if (UIController* ui = ui_Controller.get()) ui->onShowContinue();
+    });
     if (Hero* h = hero.get()) h->timeLifeProtect = 0;
+    stopMusic();
+}
+
+void GameManager::stopMusic() {
+    if (SoundManager* sound = SoundManager::ins.get())
+        if (AudioSource* music = sound->bg_audioSource.get()) music->stop();
 }
 
 void GameManager::GameClose() {
@@ -260,8 +401,15 @@ void GameManager::OnClientEventHandler(ClientEventType type, ClientEventParams p
             GameClose();
             break;
         case ClientEventType::ShowRewardContent:
-            // The reward panel comes with the HUD; the amount is kept for it.
-            if (const int32_t* amount = clientEventParam<int32_t>(param, 0)) RewardCoin = *amount;
+            if (const int32_t* amount = clientEventParam<int32_t>(param, 0)) {
+                RewardCoin = *amount;
+            } else {
+                QC_LOG_WARN("GameManager: ShowRewardContent without an amount; the panel shows as it is");
+            }
+            if (Text* t = _txtRewrad.get()) t->setText("100");
+            setShown(_objRewardText, true);
+            setShown(_objBtnWatchVideo, true);
+            delayFunction(2.f, [this] { setShown(_objBtnGroup, true); });
             break;
         default:
             break;
@@ -270,10 +418,14 @@ void GameManager::OnClientEventHandler(ClientEventType type, ClientEventParams p
 
 void GameManager::addScore(int num) {
     score += num;
+    if (UIController* ui = ui_Controller.get()) ui->setScore(score);
 }
 
 void GameManager::addCoin(int num) {
     coin += num;
+    if (UIController* ui = ui_Controller.get()) ui->setTextCoin(coin);
+    for (const Ref<ToolControl>* tool : {&tool_healing, &tool_FireArrow, &tool_Protect, &tool_X3})
+        if (ToolControl* t = tool->get()) t->ShowCoin(coin);
     if (num > 0 && dataHolder) dataHolder->gameData.numEarnGolds += num;
 }
 
@@ -286,13 +438,56 @@ void GameManager::saveData() {
     PlayerPrefs::save();
 }
 
-void GameManager::instanceObstales() {}
+void GameManager::instanceObstales() {
+    if (currentRound < 0 || currentRound >= static_cast<int>(currentMission.enemyInfos.size())) return;
+    Ref<ObstaclesBase> chosen;
+    float offset = 0;
+    switch (currentMission.enemyInfos[static_cast<size_t>(currentRound)].obstacles) {
+        case Obstacles::shaw:
+            chosen = shaw;
+            offset = 1.f;
+            break;
+        case Obstacles::wood:
+            chosen = wood;
+            offset = 2.f;
+            break;
+        case Obstacles::rope:
+            chosen = rope;
+            offset = 5.f;
+            break;
+        default:
+            return;
+    }
+    ObstaclesBase* o = chosen.get();
+    Transform* root = o ? o->transform().parent() : nullptr;
+    if (!root) {
+        QC_LOG_WARN("GameManager: round {} asks for an obstacle the scene does not have", currentRound + 1);
+        return;
+    }
+    obstaclesBase = chosen;
+    const float y = hero ? hero->transform().position().y : 0.f;
+    root->setPosition({0, y + offset, 0});
+    root->gameObject().setActive(true);
+}
+
+void GameManager::playAudio(const AudioClipPtr& audioClip) {
+    AudioSource* source = audioSource.get();
+    if (!source || !audioClip) return;
+    source->setClip(audioClip);
+    source->setVolume(dataHolder ? dataHolder->gameData.soundVolume : 1.f);
+    source->play();
+}
+
+void GameManager::btn_QuitGame() {
+    Application::quit();
+}
 
 void GameManager::setUpArchery() {
     Hero* h = hero.get();
     if (!h || !dataHolder) return;
     GameData& g = dataHolder->gameData;
     ArcheryD& bow = dataHolder->archeryData.GetArcheryD(g.ArcheryId);
+    // An id outside the roster is logged by the lookup and falls back to bow 0 below.
     if (bow.bought && dataHolder->archeryData.hasArchery(g.ArcheryId)) {
         if (SpriteRenderer* s = h->archerySpr.get()) s->setSprite(dataHolder->getArcherySpr(g.ArcheryId));
         h->updateDefenseArchery();
@@ -537,4 +732,286 @@ Color GameManager::getColorNextPlatform() {
 void GameManager::camVibrate() {
     if (Animator* a = camAnim.get()) a->play("cameraVir");
     if (dataHolder && dataHolder->gameData.is_vibrate) Application::vibrate();
+}
+
+// ---- Power-ups ------------------------------------------------------------------------------------
+
+void GameManager::initTool() {
+    if (!dataHolder) return;
+    const GameData& g = dataHolder->gameData;
+    const std::pair<const Ref<ToolControl>*, int> tools[] = {{&tool_healing, g.numHealing},
+                                                             {&tool_FireArrow, g.numFireArrow},
+                                                             {&tool_Protect, g.numProtect},
+                                                             {&tool_X3, g.numX3}};
+    for (const auto& [tool, stock] : tools)
+        if (ToolControl* t = tool->get()) t->onShow(stock);
+    for (const auto& [tool, stock] : tools)
+        if (ToolControl* t = tool->get()) t->ShowCoin(coin);
+}
+
+bool GameManager::videoReady() {
+    return SDKManager::IsOnline() && SDKManager::Instance().IsVideoFlag();
+}
+
+void GameManager::payForTool(int& stock, bool hiddenVideo, bool freezeForVideo, void (*apply)(GameManager&)) {
+    if (stock >= 1) {
+        stock -= 1;
+        initTool();
+        apply(*this);
+    } else if (coin >= ToolControl::kPrice) {
+        addCoin(-ToolControl::kPrice);
+        initTool();
+        apply(*this);
+    } else {
+        Ref<GameManager> self = this;
+        auto success = [self, apply] {
+            GameManager* gm = self.get();
+            if (!gm) return;
+            gm->initTool();
+            apply(*gm);
+            GameTool::AddTotalVidoeCount();
+        };
+        if (hiddenVideo) {
+            SDKManager::Instance().ShowHidenVideo(success);
+        } else {
+            // A video that cannot be shown leaves the game running rather than frozen behind a toast.
+            const bool ready = videoReady();
+            if (freezeForVideo && ready) Time::setTimeScale(0);
+            SDKManager::Instance().ShowReward(success);
+        }
+    }
+}
+
+namespace {
+void finishToolPress() {
+    if (SoundManager* sound = SoundManager::ins.get()) sound->play_audioClick();
+    EventManager::Instance().DispatchClientEvent(ClientEventType::RefeshProp);
+}
+}  // namespace
+
+void GameManager::btn_healing() {
+    Hero* h = hero.get();
+    Animator* body = h ? h->body_animator.get() : nullptr;
+    if (h && dataHolder && !h->is_die && is_gameStart && body && body->enabled() &&
+        h->HP_current < static_cast<float>(h->HP) && h->is_idle)
+        payForTool(dataHolder->gameData.numHealing, true, false, [](GameManager& gm) {
+            if (Hero* hh = gm.hero.get()) hh->healing();
+        });
+    finishToolPress();
+}
+
+void GameManager::btn_FireArrow() {
+    if (dataHolder)
+        payForTool(dataHolder->gameData.numFireArrow, false, true, [](GameManager& gm) {
+            if (Hero* hh = gm.hero.get()) hh->addFireArrow();
+        });
+    finishToolPress();
+}
+
+void GameManager::btnOnEnableProtect() {
+    if (dataHolder)
+        payForTool(dataHolder->gameData.numProtect, false, true, [](GameManager& gm) {
+            if (Hero* hh = gm.hero.get()) hh->OnEnableProtect();
+        });
+    finishToolPress();
+}
+
+void GameManager::btn_x3Arrow() {
+    Hero* h = hero.get();
+    Animator* body = h ? h->body_animator.get() : nullptr;
+    if (h && dataHolder && !h->is_die && is_gameStart && body && body->enabled() && h->is_idle)
+        payForTool(dataHolder->gameData.numX3, false, false, [](GameManager& gm) {
+            if (Hero* hh = gm.hero.get()) hh->x3Arrow();
+        });
+    finishToolPress();
+}
+
+// ---- After the match ------------------------------------------------------------------------------
+
+void GameManager::onWatchVideoToContinue() {
+    if (!videoReady()) {
+        // The offer has closed already: without a video the match would show no panel at all.
+        SDKManager::Instance().ShowReward();  // its toast says why
+        continueRefused();
+        return;
+    }
+    Ref<GameManager> self = this;
+    SDKManager::Instance().ShowReward(
+        [self] {
+            GameManager* gm = self.get();
+            if (!gm) return;
+            gm->btn_Continue();
+            SDKManager::Instance().ShowBanner("0");
+            GameTool::AddTotalVidoeCount();
+        },
+        [self] {
+            if (GameManager* gm = self.get()) gm->onWatchVideoFail();
+        });
+}
+
+void GameManager::continueRefused() {
+    Time::setTimeScale(1);
+    onWatchVideoFail();
+}
+
+void GameManager::btn_Continue() {
+    is_gameStart = true;
+    is_camMove = true;
+    if (Animator* a = helpGroup.get()) a->play("HelpOpen");
+    if (UIController* ui = ui_Controller.get()) setShown(ui->gameResult, false);
+    Hero* h = hero.get();
+    if (h) h->init();
+    if (Enemy* e = enemyIns.get()) e->reAttack();
+    if (h) {
+        if (Animator* body = h->body_animator.get()) body->play("startGame");
+        h->onShowEffContinue();
+    }
+    if (dataHolder) dataHolder->gameData.numWatchVideo += 1;
+    saveData();
+}
+
+void GameManager::onShowDialogGameLose() {
+    if (UIController* ui = ui_Controller.get())
+        ui->gameResultOnShow(false, coin, score, dataHolder ? dataHolder->gameData.highScore : score);
+    playAudio(e_AudioClip.gameLose);
+}
+
+void GameManager::CompleteMethod(bool completed) {
+    if (completed)
+        btn_Continue();
+    else
+        onWatchVideoFail();
+}
+
+void GameManager::onWatchVideoFail() {
+    GameTool::IsGameFailed = true;
+    onShowDialogGameLose();
+}
+
+void GameManager::backToStart() {
+    is_camMove = false;
+    if (GameObject* cam = _camera.get()) cam->transform().setPosition(kCameraHome);
+    Hero* h = hero.get();
+    if (!listPlatform.empty() && listPlatform[0]) {
+        Platform* first = listPlatform[0].get();
+        if (h) h->platformIdle = first;
+        first->transform().setPosition({0, GameConfig::posYHeroTheFirst, 0});
+        first->transform().setLocalScale({-1, 1, 1});
+    }
+    resetListPlatform();
+}
+
+void GameManager::replay() {
+    QC_LOG_INFO("重来");
+    if (Enemy* e = enemyIns.get(); e && e->gameObject().activeSelf()) e->disableObj();
+    score = 0;
+    UIController* ui = ui_Controller.get();
+    if (ui) ui->setScore(0);
+    if (Hero* h = hero.get()) h->init();
+    setUpArchery();
+    if (ui) ui->setFadePanel();
+    wellcomeGame();
+    backToStart();
+    delayFunction(kReplayStartDelay, [] {
+        QC_LOG_INFO("开始游戏");
+        SDKManager::Instance().ShowFloatIcon(0.7f, 0.15f);
+        GameTool::SetSkinPanleCount();
+        if (trialSkinTurn(GameTool::GetSkinPanleCount())) {
+            EventManager::Instance().DispatchClientEvent(ClientEventType::ShowSkinPanel);
+            return;
+        }
+        if (GameTool::IsStartGame) {
+            EventManager::Instance().DispatchClientEvent(ClientEventType::GameStart);
+            GameTool::IsStartGame = false;
+        }
+    });
+    if (ObstaclesBase* o = obstaclesBase.get()) o->onDisbleObj();
+    obstaclesBase = nullptr;
+}
+
+void GameManager::levelChange() {
+    if (Enemy* e = enemyIns.get(); e && e->gameObject().activeSelf()) e->disableObj();
+    UIController* ui = ui_Controller.get();
+    if (ui) ui->setFadePanel();
+    wellcomeGame();
+    backToStart();
+    if (ui) setShown(ui->infoGroup, false);
+    delayFunction(kStartScreenDelay, [this] {
+        if (UIController* u = ui_Controller.get()) setShown(u->startGroup, true);
+        zoomCamera(CameraMove::cameraOrtho, CameraMove::kStartScreenSize);
+    });
+    if (ui && dataHolder) ui->setTextLevel(dataHolder->gameData.missionNum + 1);
+}
+
+void GameManager::ResetLevel() {
+    QC_LOG_INFO("NextLevel");
+    // Replaying a won mission steps back over the advance the win made. A won last mission did not
+    // advance, so it is the one replayed; and the index never goes below the first mission.
+    if (dataHolder && missionAdvanced_) {
+        int& num = dataHolder->gameData.missionNum;
+        num = std::max(num - 1, 0);
+    }
+    missionAdvanced_ = false;
+    levelChange();
+}
+
+void GameManager::NextLevel() {
+    levelChange();
+}
+
+void GameManager::btn_home() {
+    if (UIController* ui = ui_Controller.get()) ui->setFadePanel();
+    SceneManager::loadScene("GamePlay");
+}
+
+void GameManager::onWatchVideoGetCoin() {
+    QC_LOG_INFO("onWatchVideoGetCoin");
+    if (U8SDKInterface::Instance().getVideoFlag())
+        EventManager::Instance().DispatchClientEvent(ClientEventType::StopAnimation);
+    Ref<GameManager> self = this;
+    SDKManager::Instance().ShowReward([self] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        gm->watchVideoSuccess(true);
+        GameTool::AddTotalVidoeCount();
+    });
+}
+
+void GameManager::watchVideoSuccess(bool complete) {
+    if (!complete) return;
+    const int grant = GameTool::RewardRate * kGrantCoins;
+    if (dataHolder) dataHolder->gameData.numWatchVideo += 1;
+    addCoin(grant);
+    saveData();
+    showRewardCoin(grant);
+    if (UIController* ui = ui_Controller.get()) ui->onClickPlay();
+}
+
+void GameManager::watchVideoFail() {
+    if (NotificationPopup* popup = NotificationPopup::ins.get())
+        popup->onShow(kVideoNotReady);
+    else
+        ToastMgr::Show(kVideoNotReady);  // a scene without the message box still says it
+}
+
+void GameManager::OnClickBtnNextLevel() {
+    if (U8SDKInterface::Instance().getHiddenVideoFlag())
+        EventManager::Instance().DispatchClientEvent(ClientEventType::StopAnimation);
+    addCoin(kGrantCoins);
+    saveData();
+    Ref<GameManager> self = this;
+    SDKManager::Instance().ShowHidenVideo([self] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        const int grant = GameTool::RewardRate * kGrantCoins;
+        gm->addCoin(grant);
+        gm->saveData();
+        gm->showRewardCoin(grant);
+    });
+}
+
+void GameManager::showRewardCoin(int num) {
+    if (Image* img = imgReward.get()) img->setSprite(spr_coin);
+    if (Text* t = txtReward.get()) t->setText(std::to_string(num));
+    setShown(rewardParrent, true);
 }

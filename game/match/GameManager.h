@@ -11,21 +11,33 @@
 #include "game/data/MissionData.h"
 #include "game/framework/IClientEventListener.h"
 
+#include "engine/render/Sprite.h"
+#include "game/framework/E_AudioClip.h"
+
 namespace eng {
 class Animator;
+class AudioSource;
 class GameObject;
 class Image;
 class LineRenderer;
+class Text;
 }  // namespace eng
 class DataHolder;
 class Enemy;
 class Hero;
+class ObstaclesBase;
 class Platform;
+class PopupBase;
+class ToolControl;
+class UIController;
 
-// The few HUD pieces a round touches, until the HUD controller exists and takes this name.
-struct MatchHud {
-    eng::Ref<eng::Image> fillHpBoss;  // the boss bar's fill; its parent is the bar
-    eng::Ref<eng::GameObject> startGroup;
+// One round's draw for the gift item: whether it is offered, and where and which.
+struct GiftRoll {
+    bool offered = false;
+    bool floating = false;  // at x = 0 with its float animation; otherwise still at x
+    float x = 0;
+    float u = 0;  // height above the hero
+    int id = 0;   // healing, fire arrow, shield, triple shot
 };
 
 class GameManager : public E_Behaviour, public IClientEventListener {
@@ -51,19 +63,39 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     eng::Ref<DataHolder> dataHolder;
     int currentRound = -1;
     Mission currentMission;
-    MatchHud ui_Controller;
+    eng::Ref<UIController> ui_Controller;
     eng::Ref<Enemy> enemyIns;
     eng::Ref<eng::GameObject> targetCoinPosition;
     eng::Ref<eng::Animator> helpGroup;
+    eng::Ref<ToolControl> tool_healing, tool_FireArrow, tool_Protect, tool_X3;
     int score = 0;
     int coin = 0;
+    // The coin banner of the level-end grants.
+    eng::Ref<eng::GameObject> rewardParrent;
+    eng::Ref<eng::Text> txtReward;
+    eng::Ref<eng::Image> imgReward;
+    eng::SpritePtr spr_coin;
+    E_AudioClip e_AudioClip;
+    eng::Ref<eng::AudioSource> audioSource;
+    // The pop-up currently open (kept by the pop-up base); the back key closes it.
+    static inline eng::Ref<PopupBase> popupBase;
+    eng::Ref<eng::GameObject> quitGamePopup;
+    eng::Ref<ObstaclesBase> obstaclesBase;
+    eng::Ref<ObstaclesBase> shaw, wood, rope;
+    eng::Ref<eng::GameObject> _objBtnGroup;
+    eng::Ref<eng::GameObject> _objBtnWatchVideo;
+    eng::Ref<eng::GameObject> _objRewardText;
+    eng::Ref<eng::GameObject> _objCoinReweard;
+    eng::Ref<eng::Text> _txtRewrad;
     int RewardCoin = 0;
-    // Start the first round as soon as the entrance is over (the start button comes with the HUD).
-    bool autoStart = true;
+    // Start the first round as soon as the entrance is over, as if the start button were tapped
+    // (tests and benchmarks that are about the duel, not the start screen).
+    bool autoStart = false;
 
     void awake() override;
     void start() override;
     void onDestroy() override;
+    void update() override;
     void lateUpdate() override;
 
     // Rounds.
@@ -78,9 +110,36 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     void addCoin(int num);
     int getCoin() const { return coin; }
     void saveData();
-    void instanceObstales();  // no obstacles yet: nothing to place
+    void instanceObstales();
     void setUpArchery();
     void setSpriteArchery(int id);
+    void playAudio(const eng::AudioClipPtr& audioClip);
+    void btn_QuitGame();
+    // The Escape or B key released: closes the open pop-up, or offers to quit on the start screen.
+    void onBackKey();
+
+    // Power-ups: each use takes one from the stock, else 100 coins, else a rewarded video.
+    void initTool();
+    void btn_healing();
+    void btn_FireArrow();
+    void btnOnEnableProtect();
+    void btn_x3Arrow();
+
+    // After the match: the continue offer's outcomes, replay, level change, home and the win grants.
+    void onWatchVideoToContinue();
+    void btn_Continue();
+    void onShowDialogGameLose();
+    void CompleteMethod(bool completed);
+    void onWatchVideoFail();
+    void replay();
+    void ResetLevel();
+    void NextLevel();
+    void btn_home();
+    void onWatchVideoGetCoin();
+    void watchVideoSuccess(bool complete);
+    void watchVideoFail();
+    void OnClickBtnNextLevel();
+    void showRewardCoin(int num);
 
     // Aiming: the pointer's press, drag and release on the play area.
     void onClickDown();
@@ -111,14 +170,35 @@ class GameManager : public E_Behaviour, public IClientEventListener {
 
     // The mission being played (missionNum clamped to the table), or nullptr without missions.
     const Mission* missionToPlay() const;
+    // The gift draw of a round, from the shared generator in the order r, r2, x, u, id.
+    static GiftRoll rollGift(bool isBoss);
 
   private:
     // What the start button will do: the first round and the zoom from the close-up to play.
     void beginMatch();
+    // The camera's size from `from` to `to` over 1 s (the start-screen close-up and the play view).
+    void zoomCamera(float from, float to);
     bool dotShowing() const;
     void showMarker(bool show);
     void placeLine(eng::Vec2 from, eng::Vec2 to);
     float cameraY() const;
     void takeEnemyForRound();
     bool skipEmptyMission();
+    // Saved values the match cannot use (a mission index outside the table, negative stocks) are
+    // logged and brought back in range before anything reads them.
+    void repairSavedRecords();
+    void rollGiftItem(bool isBoss);
+    void stopMusic();
+    // Pays for one use of a power-up: the stock, else the price in coins, else a rewarded (or hidden)
+    // video; `apply` runs once paid.
+    void payForTool(int& stock, bool hiddenVideo, bool freezeForVideo, void (*apply)(GameManager&));
+    // The match back at the foot of the staircase with the camera at rest (replay and level change).
+    void backToStart();
+    // The start screen again for the mission missionNum selects (after a level change).
+    void levelChange();
+    // A continue video that cannot be shown ends the match: the defeat panel, game time running.
+    void continueRefused();
+    static bool videoReady();
+    // The last win moved missionNum on (false when it was the last mission).
+    bool missionAdvanced_ = false;
 };

@@ -1,11 +1,13 @@
 #include "game/services/Purchaser.h"
 
+#include "engine/core/FindObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataHolder.h"
 #include "game/data/GameTool.h"
 #include "game/framework/CoroutineHelper.h"
 #include "game/framework/EventManager.h"
+#include "game/match/GameManager.h"
 #include "game/services/FireBaseAnalyticControl.h"
 #include "game/services/SDKManager.h"
 
@@ -72,13 +74,18 @@ void Purchaser::grantStarterPack(bool freeClaim) {
     QC_LOG_INFO("购买礼包成功");
     if (DataHolder* holder = DataHolder::Instance()) {
         GameData& data = holder->gameData;
-        // Coins go on the record directly until the match controller's addCoin takes them.
-        data.coin += kPackCoins;
         data.numSpin += kPackSpins;
         data.numProtect += kPackShields;
         data.numFireArrow += kPackFireArrows;
-        data.writePre();
-        eng::PlayerPrefs::save();
+        // Coins go through the match, whose next save would otherwise write its own count over them.
+        if (GameManager* match = eng::findObjectOfType<GameManager>(true)) {
+            match->addCoin(kPackCoins);
+            match->saveData();
+        } else {
+            data.coin += kPackCoins;
+            data.writePre();
+            eng::PlayerPrefs::save();
+        }
     } else {
         QC_LOG_ERROR("Starter pack: no saved game data in this scene; goods not granted");
     }

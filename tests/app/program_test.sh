@@ -45,6 +45,36 @@ gameplay-screenshot)
     grep -q "Loading scene 'GamePlay'" "$out" || fail "the GamePlay scene was not loaded"
     grep -qi "error" "$out" && fail "the GamePlay run logged an error"
     ;;
+autoplay)
+    # The bot's short run: a line per mission, the summary and the figures, status 0.
+    "$program" --headless --autoplay --missions 2 --seed 5 --skill 1 --data-dir "$work/data" >"$out" 2>&1 \
+        || fail "the autoplay run exited with $?"
+    [ "$(grep -c '^mission [0-9]* \(win\|loss\) rounds [0-9]* shots [0-9]* hits [0-9]* head_hits [0-9]* coins -\?[0-9]* seconds [0-9.]*$' "$out")" -eq 2 ] \
+        || fail "not one line for each of the two missions"
+    grep -q '^missions 2 wins [0-9]* losses [0-9]*' "$out" || fail "no summary"
+    for figure in frames_per_s allocs_per_frame rss_mb_start rss_mb_end; do
+        grep -q "^$figure [0-9.]*" "$out" || fail "no $figure figure"
+    done
+    grep -q "Autoplay:" "$out" && fail "the bot could not go on from the screen"
+    ;;
+install)
+    # Installed into a fresh prefix, the game runs from there and reads the data installed with it.
+    prefix="$work/prefix"
+    cmake --install "$QC_BUILD_DIR" --prefix "$prefix" >"$out" 2>&1 || fail "cmake --install exited with $?"
+    installed="$prefix/bin/quiverclash"
+    [ -x "$installed" ] || fail "no program in $prefix/bin"
+    [ -f "$prefix/share/quiverclash/data/Missions.json" ] || fail "the data files were not installed"
+    desktop="$prefix/share/applications/quiverclash.desktop"
+    grep -qx "Exec=\"$installed\"" "$desktop" || fail "the menu entry does not start the installed program"
+    grep -qx "Icon=quiverclash" "$desktop" || fail "the menu entry names no icon"
+    "$png_check" "$prefix/share/icons/hicolor/256x256/apps/quiverclash.png" 256 256 >>"$out" 2>&1 \
+        || fail "the icon is not a real picture"
+    (cd / && gl_run "$installed" --headless --frames 120 --fixed-dt 0.016667 --scene GamePlay \
+        --data-dir "$work/data" --screenshot "$work/installed.png") >"$out" 2>&1 || fail "the installed game exited with $?"
+    grep -q "Registered \([0-9]*\) of \1 data files from '$prefix/share/quiverclash/data'" "$out" \
+        || fail "the installed game did not read all of its own data"
+    "$png_check" "$work/installed.png" 540 960 >>"$out" 2>&1 || fail "the installed game drew no real frame"
+    ;;
 unknown-scene)
     "$program" --headless --frames 1 --scene NoSuchScene --data-dir "$work/data" >"$out" 2>&1 \
         && fail "an unknown scene was accepted"

@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/fighters/ObjBase.h"
+#include "game/screens/UIController.h"
 #include "tests/content/fighters/FighterFixture.h"
 
 using eng::Vec3;
@@ -123,8 +124,8 @@ TEST_F(PersonTest, ABossHasDoubleHitPointsAndOnlyTheScreensBarShowsThem) {
     const Vec3 before = boss->imgHPfill->transform().localScale();
     boss->hit(100, BodyParts::Body, *looseArrow());
     EXPECT_EQ(boss->imgHPfill->transform().localScale(), before) << "the small bar is left alone";
-    ASSERT_NE(match->ui_Controller.fillHpBoss.get(), nullptr);
-    EXPECT_NEAR(match->ui_Controller.fillHpBoss->fillAmount(), boss->HP_current / 600.f, 1e-5f)
+    ASSERT_NE(match->ui_Controller->fillHpBoss.get(), nullptr);
+    EXPECT_NEAR(match->ui_Controller->fillHpBoss->fillAmount(), boss->HP_current / 600.f, 1e-5f)
         << "the screen's boss bar shows the fraction";
 }
 

@@ -7,6 +7,7 @@
 #include "game/fighters/BoxTrigger.h"
 #include "game/framework/EventManager.h"
 #include "game/match/Platform.h"
+#include "game/screens/UIController.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(GameplayRoundTest, TheBossComesLastWithDoubleHealthAndWinningSavesTheNext
         EXPECT_EQ(match->currentRound, round);
         EXPECT_EQ(e->is_Boss, round == rounds - 1) << round;
         EXPECT_EQ(e->HP, e->is_Boss ? 2 * e->HP_before : e->HP_before) << round;
-        EXPECT_EQ(match->ui_Controller.fillHpBoss->transform().parent()->gameObject().activeSelf(),
+        EXPECT_EQ(match->ui_Controller->fillHpBoss->transform().parent()->gameObject().activeSelf(),
                   e->is_Boss);
         e->rateHit = -1;
         hero->HP = hero->HP_before = 100000;  // the mission flow, not the hero's survival

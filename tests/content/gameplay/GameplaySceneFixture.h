@@ -43,6 +43,7 @@ class GameplaySceneFixture : public ::testing::Test {
         prepare();
         ASSERT_TRUE(engine.loadSceneNow(std::string(content::kGamePlayScene)));
         match = eng::GameObject::find("GameManager")->getComponent<GameManager>();
+        match->autoStart = autoStart;  // the start button pressed for the test, 1 s into the entrance
         hero = match->hero.get();
         pool = ObjectPooling::ins.get();
         holder = DataHolder::Instance();
@@ -94,6 +95,7 @@ class GameplaySceneFixture : public ::testing::Test {
     }
 
     uint64_t seed = 20261224;
+    bool autoStart = true;
     eng::Engine engine;
     GameManager* match = nullptr;
     Hero* hero = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/sound/Effects.h"
+#include "content/sound/Music.h"
 #include "engine/core/Resources.h"
 
 namespace {
@@ -78,6 +79,15 @@ TEST_F(SoundsTest, RecipesGiveFiniteSamplesAndAnUnknownNameGivesNothing) {
         EXPECT_GT(s.size(), 0u) << name;
     }
     EXPECT_EQ(content::renderEffect("kazoo").size(), 0u);
+}
+
+TEST_F(SoundsTest, EachRecipeMakesTheLengthItAnnouncesSoClipsAreTimedRightBeforeTheyAreMade) {
+    for (std::string_view name : content::soundEffectNames())
+        EXPECT_EQ(content::renderEffect(name).size(), eng::Synth::framesFor(content::effectSeconds(name)))
+            << name;
+    EXPECT_EQ(content::effectSeconds("kazoo"), 0.f);
+    content::MusicTrack music = content::renderMusic();
+    EXPECT_EQ(std::max(music.left.size(), music.right.size()), eng::Synth::framesFor(content::kMusicSeconds));
 }
 
 TEST_F(SoundsTest, ClipsAreMadeOnceAndSharedByLaterRegistrations) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "engine/audio/NullAudioBackend.h"
+#include "tests/support/LogCapture.h"
+
 namespace {
 
 TEST(AudioClip, FromPcmKeepsTheFormatAndMeasuresLength) {
@@ -22,6 +28,44 @@ TEST(AudioClip, RejectsAFormatItCannotPlayAndDropsAPartialFrame) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->samples().size(), 4u);
     EXPECT_EQ(odd->frames(), 2u);
+}
+
+TEST(AudioClip, ADeferredClipHasItsLengthAtOnceAndIsMadeOnceWhenItsSamplesAreRead) {
+    std::atomic<int> made{0};
+    auto clip = eng::AudioClip::deferred("later", 8000, 8000, 1, [&] {
+        ++made;
+        return std::vector<int16_t>(8000, 3);
+    });
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length(), 1.f);
+    EXPECT_FALSE(clip->ready());
+    // The null back-end plays it by its length alone: nothing is made.
+    eng::NullAudioBackend null;
+    EXPECT_NE(null.play(clip, 1.f, false), eng::kNoVoice);
+    EXPECT_EQ(made, 0);
+    // Two threads wanting it at once: one makes it, both see the same samples.
+    std::thread other([&] { EXPECT_EQ(clip->samples().size(), 8000u); });
+    EXPECT_EQ(clip->samples().size(), 8000u);
+    other.join();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(clip->ready());
+    EXPECT_EQ(clip->samples()[0], 3);
+}
+
+TEST(AudioClip, ADeferredClipThatMakesTheWrongLengthIsCutOrPaddedToTheAnnouncedOne) {
+    const struct { size_t made; } cases[] = {{100}, {10}, {0}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto clip =
+            eng::AudioClip::deferred("odd", 25, 8000, 2, [&] { return std::vector<int16_t>(c.made, 9); });
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples().size(), 50u) << c.made;
+        EXPECT_EQ(clip->frames(), 25u);
+        EXPECT_EQ(clip->samples().back(), c.made >= 50 ? 9 : 0) << c.made;
+        EXPECT_TRUE(log.contains("announced")) << c.made;
+    }
+    EXPECT_FALSE(eng::AudioClip::deferred("none", 10, 8000, 1, nullptr));
+    EXPECT_FALSE(eng::AudioClip::deferred("bad", 10, 0, 1, [] { return std::vector<int16_t>(10); }));
 }
 
 }  // namespace

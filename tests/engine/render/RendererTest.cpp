@@ -87,6 +87,23 @@ TEST_F(RendererTest, TheAcceleratedOffscreenBackEndDrawsWhatTheSoftwareOneDraws)
     EXPECT_LT(differing, inked / 20) << differing << " of " << inked << " drawn pixels differ";
 }
 
+TEST_F(RendererTest, TurnedSpritesAreTintedAndBlendedOverWhatLiesBelow) {
+    // Upright blue below, a red square turned 45 degrees and half transparent above it, and one turned
+    // with a green tint on the black background.
+    place(qc_test::solidSprite(kBlue, {3, 3}), {0, 2, 0}, 0);
+    SpriteRenderer* glass = place(qc_test::solidSprite(kRed, {2, 2}), {0, 2, 0}, 1);
+    glass->transform().setRotationZ(45);
+    glass->setColor(Color{1, 1, 1, 0.5f});
+    SpriteRenderer* tinted = place(qc_test::solidSprite(Color::white(), {1, 1}), {0, -2, 0}, 0);
+    tinted->transform().setRotationZ(30);
+    tinted->setColor(kGreen);
+    draw();
+    EXPECT_TRUE(near(at({0, 2}), Color{0.5f, 0, 0.5f, 1}, 0.08f)) << "half red over blue";
+    EXPECT_TRUE(near(at({1.35f, 3.35f}), kBlue)) << "outside the turned square, the blue shows";
+    EXPECT_TRUE(near(at({0, -2}), kGreen));
+    EXPECT_TRUE(near(at({0.7f, -1.3f}), qc_test::kBackground)) << "beyond the turned corner";
+}
+
 TEST_F(RendererTest, FlipXMirrorsThePictureAboutThePivot) {
     SpriteRenderer* r = place(qc_test::twoToneSprite(kRed, kGreen, {2, 1}), {0, 0, 0});
     r->setFlipX(true);

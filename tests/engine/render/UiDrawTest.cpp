@@ -143,6 +143,42 @@ TEST_F(UiDrawTest, ALabelSitsWhereItsAlignmentPutsItInItsRect) {
     }
 }
 
+// A label that shrinks to fit keeps its ink inside its rect, for a word too long for one line and for
+// a text that wraps to more lines than the rect holds; a text that fits keeps its size.
+TEST_F(UiDrawTest, AShrinkToFitLabelStaysInsideItsRect) {
+    // 300 x 100 canvas units: screen x 195..345, y 455..505.
+    auto* text = element(canvas->transform(), {0, 0}, {300, 100})->gameObject().addComponent<Text>();
+    text->setFontSize(80);
+    text->setShrinkToFit(true);
+    auto inkBounds = [&](int& x0, int& x1, int& y0, int& y1) {
+        draw();
+        x0 = frame.width(), x1 = -1, y0 = frame.height(), y1 = -1;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.getPixel(x, y).r > 0.5f) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+    };
+    for (const char* s : {"Achievements", "Video Rewards and more"}) {
+        SCOPED_TRACE(s);
+        text->setText(s);
+        int x0, x1, y0, y1;
+        inkBounds(x0, x1, y0, y1);
+        ASSERT_GE(x1, 0);
+        EXPECT_GE(x0, 195);
+        EXPECT_LE(x1, 345);
+        EXPECT_GE(y0, 455);
+        EXPECT_LE(y1, 505);
+    }
+    text->setText("金");
+    int x0, x1, y0, y1;
+    inkBounds(x0, x1, y0, y1);
+    EXPECT_GT(y1 - y0, 30) << "a short text keeps its full size (80 units, 40 pixels)";
+}
+
 TEST_F(UiDrawTest, RichTextRunsKeepTheirColoursAndPlainLabelsTakeTheTint) {
     auto* rich = element(canvas->transform(), {0, 200}, {800, 200})->gameObject().addComponent<RichText>();
     rich->setFontSize(80);

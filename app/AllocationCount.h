@@ -1,0 +1,14 @@
+#pragma once
+// Counts the program's heap allocations (operator new and, with glibc, malloc, calloc and realloc
+// too), so a run can say how many its frames make. A relaxed counter costs next to nothing.
+#include <cstdint>
+
+namespace app {
+
+uint64_t allocationCount();
+// True when malloc itself is counted (glibc); otherwise only operator new is.
+bool mallocCounted();
+// Resident memory of the process in MiB, 0 where it cannot be read.
+double residentMb();
+
+}  // namespace app

@@ -1,0 +1,283 @@
+#include "game/match/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "game/fighters/Arrow.h"
+#include "game/fighters/BoxTrigger.h"
+#include "game/fighters/Enemy.h"
+#include "game/fighters/Hero.h"
+#include "game/fighters/ObstaclesBase.h"
+#include "game/match/GameManager.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDt = 0.02f;       // the physics step the arrow flies in
+constexpr int kFlightSteps = 150;  // three seconds of flight
+constexpr int kSubsteps = 6;       // a step's path in pieces, so a thin zone is not stepped over
+constexpr float kMargin = 0.05f;   // the tip is a small circle and turns a frame late
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kHoldSeconds = 0.1f;  // the drawn bow held still before letting go
+constexpr float kAfterShot = 0.3f;
+constexpr float kFlightTimeout = 5.f;
+
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+}  // namespace
+
+float AutoPlayer::reactionTime() const {
+    const float s = std::clamp(skill, 0.f, 1.f);
+    return 0.25f + (1.f - s) * 3.75f;
+}
+
+void AutoPlayer::awake() {
+    zones_.reserve(16);
+    avoid_.reserve(32);
+    colliders_.reserve(16);
+}
+
+void AutoPlayer::onDisable() {
+    // A finger still down would leave the bow drawn for the next player of the match.
+    if (phase_ == Phase::Pressed || phase_ == Phase::Dragging || phase_ == Phase::Holding)
+        Input::injectPointerUp(pressScreen_);
+    phase_ = Phase::Waiting;
+}
+
+bool AutoPlayer::mayShoot() const {
+    const GameManager* m = match.get();
+    const Hero* h = m ? m->hero.get() : nullptr;
+    const Enemy* e = m ? m->enemyIns.get() : nullptr;
+    return GameManager::is_gameStart && h && e && h->canAttack && h->is_idle && !h->is_die && !e->is_die &&
+           Time::timeScale() > 0.f;
+}
+
+Vec2 AutoPlayer::toScreen(Vec2 world) const {
+    if (Camera* cam = Camera::main()) {
+        Vec3 s = cam->worldToScreenPoint({world.x, world.y, 0});
+        return {s.x, s.y};
+    }
+    return world;
+}
+
+Vec2 AutoPlayer::toWorld(Vec2 screen) const {
+    if (Camera* cam = Camera::main()) {
+        Vec3 w = cam->screenToWorldPoint({screen.x, screen.y, 0});
+        return {w.x, w.y};
+    }
+    return screen;
+}
+
+void AutoPlayer::update() {
+    trackArrows();
+    const float dt = Time::deltaTime();
+    switch (phase_) {
+        case Phase::Waiting:
+            if (mayShoot()) {
+                // A person's reaction is never quite the same twice.
+                timer_ = reactionTime() * rng_.rangeFloat(0.8f, 1.2f);
+                phase_ = Phase::Reacting;
+            }
+            break;
+        case Phase::Reacting:
+            if (!mayShoot()) {
+                phase_ = Phase::Waiting;
+            } else if ((timer_ -= dt) <= 0.f) {
+                startGesture();
+            }
+            break;
+        case Phase::Pressed:
+            // The press was seen this frame: the bow is drawn and the match holds the press point.
+            planShot();
+            break;
+        case Phase::Dragging: {
+            ++dragFrame_;
+            const float t = static_cast<float>(dragFrame_) / kDragFrames;
+            Input::injectPointerMove(toScreen(pressWorld_ + (dragWorld_ - pressWorld_) * t));
+            if (dragFrame_ >= kDragFrames) {
+                phase_ = Phase::Holding;
+                timer_ = kHoldSeconds;
+            }
+            break;
+        }
+        case Phase::Holding:
+            if ((timer_ -= dt) > 0.f) break;
+            if (GameManager* m = match.get())
+                if (Hero* h = m->hero.get()) {
+                    size_t slot = 0;
+                    for (const Ref<Arrow>& a : h->arrows)
+                        if (a && slot < flights_.size()) flights_[slot++] = Flight{a, false, 0.f};
+                }
+            Input::injectPointerUp(toScreen(dragWorld_));
+            ++tally.shots;
+            phase_ = Phase::Released;
+            timer_ = kAfterShot;
+            break;
+        case Phase::Released:
+            if ((timer_ -= dt) <= 0.f) phase_ = Phase::Waiting;
+            break;
+    }
+}
+
+void AutoPlayer::startGesture() {
+    // The thumb rests around the middle of the screen, never quite on the same spot.
+    const Vec2 size = Input::screenSize();
+    pressScreen_ = {size.x * rng_.rangeFloat(0.4f, 0.6f), size.y * rng_.rangeFloat(0.4f, 0.5f)};
+    Input::injectPointerDown(pressScreen_);
+    phase_ = Phase::Pressed;
+}
+
+void AutoPlayer::planShot() {
+    GameManager* m = match.get();
+    Enemy* e = m ? m->enemyIns.get() : nullptr;
+    if (!m || !e || !mayShoot()) {
+        Input::injectPointerUp(pressScreen_);
+        phase_ = Phase::Released;
+        timer_ = kAfterShot;
+        return;
+    }
+    pressWorld_ = m->pointStart;
+    const float s = std::clamp(skill, 0.f, 1.f);
+    Aim aim;
+    Bounds2D zone;
+    // A steady hand goes for the head, where a hit counts double.
+    if (s >= 0.9f && zoneBounds(*e, BodyParts::Head, zone, avoid_)) {
+        addObstacles();
+        aim = solve(zone.center(), &zone, &avoid_);
+    }
+    if (!aim.entersZone && zoneBounds(*e, BodyParts::Body, zone, avoid_)) {
+        addObstacles();
+        aim = solve(zone.center(), &zone, &avoid_);
+    }
+    if (aim.force <= 0.f) aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
+    // Triangular errors: mostly small, now and then wide.
+    const float u = 1.f - s;
+    aim.angle += u * kMaxAngleError * (rng_.rangeFloat(-0.5f, 0.5f) + rng_.rangeFloat(-0.5f, 0.5f));
+    aim.force *= 1.f + u * kMaxForceError * (rng_.rangeFloat(-0.5f, 0.5f) + rng_.rangeFloat(-0.5f, 0.5f));
+    aim.force = std::clamp(aim.force, Person::kForceMin + 0.05f, Person::kForceMax);
+    aim.angle = std::clamp(aim.angle, 0.f, 180.f);
+    const float len = aim.force * 0.5f, a = aim.angle * kDegToRad;
+    // Dragged to whichever side leaves room on the screen: only the angle from straight up counts.
+    const float side = toScreen(pressWorld_).x > Input::screenSize().x * 0.5f ? -1.f : 1.f;
+    dragWorld_ = {pressWorld_.x + side * std::sin(a) * len, pressWorld_.y + std::cos(a) * len};
+    dragFrame_ = 0;
+    phase_ = Phase::Dragging;
+}
+
+void AutoPlayer::addObstacles() {
+    // A plank, rope or saw between the fighters stops or knocks an arrow: a person aims around it.
+    const GameManager* m = match.get();
+    const ObstaclesBase* o = m ? m->obstaclesBase.get() : nullptr;
+    if (!o || !o->gameObject().activeInHierarchy() || o->removing()) return;
+    colliders_.clear();
+    o->gameObject().getComponentsInChildren<Collider2D>(colliders_);
+    for (const Collider2D* c : colliders_)
+        if (c->isActiveAndEnabled()) avoid_.push_back(c->bounds());
+}
+
+void AutoPlayer::trackArrows() {
+    const GameManager* m = match.get();
+    const Enemy* target = m ? m->enemyIns.get() : nullptr;
+    const float dt = Time::deltaTime();
+    for (Flight& f : flights_) {
+        Arrow* a = f.arrow.get();
+        if (!a) continue;
+        f.age += dt;
+        if (a->isFire) {
+            f.seenFlying = true;
+        } else if (f.seenFlying) {
+            // Landed: pinned in a zone (its part is the parent) or fallen and given back.
+            const Transform* part = a->transform().parent();
+            const BoxTrigger* z = part ? part->gameObject().getComponent<BoxTrigger>() : nullptr;
+            if (z && z->person && (z->person.get() == target || !z->person->isHero)) {
+                ++tally.hits;
+                if (z->bodyParts == BodyParts::Head) ++tally.headHits;
+            }
+            f.arrow.reset();
+            continue;
+        }
+        if (f.age > kFlightTimeout || (!f.seenFlying && f.age > 1.f)) f.arrow.reset();
+    }
+}
+
+bool AutoPlayer::zoneBounds(Enemy& enemy, BodyParts part, Bounds2D& zone, std::vector<Bounds2D>& avoid) {
+    zones_.clear();
+    avoid.clear();
+    enemy.gameObject().getComponentsInChildren<BoxTrigger>(zones_);
+    bool found = false;
+    for (BoxTrigger* z : zones_) {
+        const Collider2D* c = z->gameObject().getComponent<Collider2D>();
+        if (!c) continue;
+        if (z->bodyParts == part && !found) {
+            zone = c->bounds();
+            found = true;
+        } else {
+            avoid.push_back(c->bounds());
+        }
+    }
+    return found;
+}
+
+AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::vector<Bounds2D>* avoid) {
+    Aim best;
+    GameManager* m = match.get();
+    Hero* hero = m ? m->hero.get() : nullptr;
+    Arrow* arrow = hero && !hero->arrows.empty() ? hero->arrows[0].get() : nullptr;
+    if (!arrow || !arrow->arrowHead || !arrow->rigid) return best;
+    const float mass = arrow->rigid->mass();
+    if (mass <= 0.f) return best;
+    const Vec2 g = Physics2D::gravity() * arrow->rigid->gravityScale();
+    auto inAvoided = [avoid](Vec2 p) {
+        if (avoid)
+            for (const Bounds2D& b : *avoid)
+                if (p.x >= b.min.x - kMargin && p.x <= b.max.x + kMargin && p.y >= b.min.y - kMargin &&
+                    p.y <= b.max.y + kMargin)
+                    return true;
+        return false;
+    };
+    for (float angle = 95.f; angle <= 145.f; angle += 2.5f) {
+        for (float force = 0.4f; force <= Person::kForceMax; force += 0.01f) {
+            hero->archeryUp(force, angle);
+            const Vec3 p3 = arrow->transform().position(), t3 = arrow->arrowHead->transform().position();
+            const Vec2 nock{p3.x, p3.y};
+            const Vec2 d{t3.x - p3.x, t3.y - p3.y};
+            const float lead = length(d) * (arrowShape.tipAlong - arrowShape.massAlong);
+            Vec2 com = nock + d * arrowShape.massAlong;
+            Vec2 tip = nock + d * arrowShape.tipAlong;
+            // The loosing push is applied over one physics step.
+            Vec2 v = d * (Arrow::kForceFactor * force * kDt / mass);
+            Aim shot{force, angle, false, 1e9f};
+            for (int s = 0; s < kFlightSteps; ++s) {
+                v = v + g * kDt;
+                com = com + v * kDt;
+                const float speed = length(v);
+                const Vec2 next = speed > 0 ? com + v * (lead / speed) : com;
+                bool stop = false;
+                for (int k = 1; k <= kSubsteps && !stop; ++k) {
+                    const Vec2 q = tip + (next - tip) * (static_cast<float>(k) / kSubsteps);
+                    const float off = length(q - target);
+                    shot.miss = std::fmin(shot.miss, off);
+                    if (zone && zone->contains(q)) {
+                        shot.entersZone = true;
+                        shot.miss = off;
+                        stop = true;
+                    } else if (inAvoided(q)) {
+                        stop = true;
+                    }
+                }
+                tip = next;
+                if (stop || tip.y < target.y - 3.f) break;
+            }
+            const bool better = shot.entersZone != best.entersZone ? shot.entersZone : shot.miss < best.miss;
+            if (better) best = shot;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Plays the hero as a person would, through the pointer input a finger gives: it waits for a chance
+// to shoot, takes a moment to react, presses at a screen point, drags back over a few frames to the
+// draw a ballistic solve picks for the enemy's body (or head at high skill), around any obstacle in
+// the way, and lets go. Skill (0..1)
+// scales the aim's angle and force errors and the reaction time. It tallies its shots and the hits
+// they land for the match summary. Allocates nothing per frame once its scratch lists have grown.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider2D.h"
+#include "game/fighters/BodyParts.h"
+
+class Arrow;
+class BoxTrigger;
+class Enemy;
+class GameManager;
+
+class AutoPlayer : public eng::Behaviour {
+  public:
+    // Where the flying points of an arrow sit along its nock-to-tip line, as fractions of it: the
+    // centre of mass flies the parabola, the tip leads it along the flight.
+    struct ArrowShape {
+        float massAlong = 0.9f;
+        float tipAlong = 0.92f;
+    };
+    struct Tally {
+        int shots = 0;
+        int hits = 0;      // arrows pinned in an enemy
+        int headHits = 0;  // of those, in its head
+    };
+    // A drawn bow: force 0.35..2.1 (the drag is force / 2 long), unsigned angle from straight up.
+    struct Aim {
+        float force = 0;
+        float angle = 0;
+        bool entersZone = false;  // the tip reaches the target zone before the fighter's other zones
+        float miss = 1e9f;        // closest approach of the tip to the target point, world units
+    };
+
+    static constexpr float kMaxAngleError = 50.f;  // degrees, at skill 0
+    static constexpr float kMaxForceError = 0.8f;  // share of the force, at skill 0
+
+    eng::Ref<GameManager> match;
+    float skill = 1.f;
+    ArrowShape arrowShape;
+    Tally tally;
+
+    void setSeed(uint64_t seed) { rng_.setSeed(seed); }
+    // Seconds between seeing the chance and the finger going down.
+    float reactionTime() const;
+
+    void awake() override;
+    void update() override;
+    void onDisable() override;
+
+    // The best draw that puts the hero's arrow through `target`; with a zone box, draws whose tip
+    // enters it before any `avoid` box win. Poses the hero's bow while it searches (the drag that
+    // follows poses it again).
+    Aim solve(eng::Vec2 target, const eng::Bounds2D* zone, const std::vector<eng::Bounds2D>* avoid);
+    // The zone box of `enemy` covering `part`, and the boxes of its other zones in `avoid`.
+    bool zoneBounds(Enemy& enemy, BodyParts part, eng::Bounds2D& zone, std::vector<eng::Bounds2D>& avoid);
+
+  private:
+    enum class Phase { Waiting, Reacting, Pressed, Dragging, Holding, Released };
+    static constexpr int kDragFrames = 12;
+
+    bool mayShoot() const;
+    void startGesture();
+    void planShot();
+    void trackArrows();
+    void addObstacles();
+    eng::Vec2 toScreen(eng::Vec2 world) const;
+    eng::Vec2 toWorld(eng::Vec2 screen) const;
+
+    Phase phase_ = Phase::Waiting;
+    float timer_ = 0;
+    int dragFrame_ = 0;
+    eng::Vec2 pressScreen_, dragWorld_, pressWorld_;
+    eng::Random rng_{0xA11CE};
+    std::vector<BoxTrigger*> zones_;
+    std::vector<eng::Bounds2D> avoid_;
+    std::vector<eng::Collider2D*> colliders_;
+    struct Flight {
+        eng::Ref<Arrow> arrow;
+        bool seenFlying = false;
+        float age = 0;
+    };
+    std::array<Flight, 3> flights_;
+};

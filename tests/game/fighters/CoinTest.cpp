@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "game/fighters/Coin.h"
+#include "tests/game/fighters/ObstacleSceneFixture.h"
+
+class CoinTest : public ObstacleSceneFixture {
+  protected:
+    std::vector<Coin*> activeCoins() {
+        std::vector<Coin*> out;
+        for (auto& r : pool->listCoin)
+            if (Coin* c = r.get(); c && c->gameObject().activeSelf()) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(CoinTest, CoinsThrownAtADeathRestThenFlyToTheCounterAndAddOneCoinEach) {
+    loadMission({0, 0});
+    ASSERT_TRUE(waitForRound());
+    ASSERT_NE(match->targetCoinPosition.get(), nullptr);
+    const int before = match->coin, earnedBefore = holder->gameData.numEarnGolds;
+    Enemy* e = match->enemyIns.get();
+    e->HP_current = 0;
+    e->die();
+    const std::vector<Coin*> thrown = activeCoins();
+    ASSERT_EQ(static_cast<int>(thrown.size()), e->coinsThrown);
+    ASSERT_GE(thrown.size(), 2u);
+    ASSERT_LE(thrown.size(), 7u);
+    for (Coin* c : thrown) {
+        EXPECT_EQ(c->gameManager.get(), match);
+        EXPECT_EQ(c->objTarget.get(), &hero->gameObject());
+        EXPECT_TRUE(c->rigidbody2d->isDynamic()) << "thrown";
+    }
+    step(0.95f);
+    EXPECT_EQ(match->coin, before) << "each rests 1 s after its first touch before it flies";
+    // The counter moves with the camera: each coin goes out where the counter is at that moment.
+    std::vector<bool> counted(thrown.size(), false);
+    for (int f = 0; f < 240; ++f) {
+        frame();
+        const eng::Vec3 target = match->targetCoinPosition->transform().position();
+        for (size_t i = 0; i < thrown.size(); ++i) {
+            if (counted[i] || thrown[i]->gameObject().activeSelf()) continue;
+            counted[i] = true;
+            const eng::Vec3 p = thrown[i]->transform().position();
+            EXPECT_NEAR(p.x, target.x, 0.1f);
+            EXPECT_NEAR(p.y, target.y, 0.1f);
+            EXPECT_FALSE(thrown[i]->isMove);
+        }
+    }
+    ASSERT_TRUE(activeCoins().empty()) << "every coin lands and flies";
+    EXPECT_EQ(match->coin, before + static_cast<int>(thrown.size()));
+    EXPECT_EQ(holder->gameData.numEarnGolds, earnedBefore + static_cast<int>(thrown.size()));
+    // The pool hands the counted coins out again at the next death.
+    EXPECT_EQ(pool->getCoin(), thrown.front());
+}
+
+TEST_F(CoinTest, ACoinThatTouchesNothingIsNeverCountedAndASecondTouchDoesNotDelayItsFlight) {
+    loadMission({0, 0});
+    const int before = match->coin;
+    Coin* falling = pool->getCoin();
+    falling->gameManager = match;
+    falling->transform().setPosition({40, 40, 0});  // nothing below it
+    falling->gameObject().setActive(true);
+    falling->onFire();
+
+    Coin* bouncing = pool->getCoin();
+    ASSERT_NE(bouncing, falling);
+    bouncing->gameManager = match;
+    bouncing->transform().setPosition({-40, 40, 0});
+    bouncing->gameObject().setActive(true);
+    bouncing->onFire();
+    eng::Collision2D touch;
+    bouncing->onCollisionEnter2D(touch);
+    step(0.5f);
+    bouncing->onCollisionEnter2D(touch);
+    step(0.4f);
+    EXPECT_FALSE(bouncing->isMove);
+    step(0.15f);
+    EXPECT_TRUE(bouncing->isMove || !bouncing->gameObject().activeSelf()) << "1 s after the first touch";
+    EXPECT_FALSE(bouncing->collider2d->enabled());
+
+    step(3.f);
+    EXPECT_TRUE(falling->gameObject().activeSelf()) << "still falling, never counted";
+    EXPECT_FALSE(falling->isMove);
+    EXPECT_EQ(match->coin, before + 1) << "only the coin that touched something";
+}
