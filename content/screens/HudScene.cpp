@@ -28,6 +28,7 @@
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/ToolControl.h"
+#include "game/screens/DailyGiftRedNode.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/HidePanel.h"
 #include "game/screens/MyBtnPause.h"
@@ -233,8 +234,11 @@ void buildStartGroup(UIController& ui, Transform& root) {
                open(UIController::kScreenUpgrade));
     iconButton(t, "BtnSpin", "spin", {0, 0.5f}, {130, 110}, kIcon, "start_btn_spin",
                open(UIController::kScreenSpin));
-    iconButton(t, "BtnDaily", "gift", {0, 0.5f}, {130, -110}, kIcon, "start_btn_daily",
-               open(UIController::kScreenDailyGift));
+    Button* daily = iconButton(t, "BtnDaily", "gift", {0, 0.5f}, {130, -110}, kIcon, "start_btn_daily",
+                               open(UIController::kScreenDailyGift));
+    RectTransform* dailyDot = element("RedNode", daily->transform(), {1, 1}, {-18, -18}, {46, 46});
+    image(*dailyDot, hud::icon("reddot", 46));
+    daily->gameObject().addComponent<DailyGiftRedNode>()->redNode = &dailyDot->gameObject();
     Button* achieve = iconButton(t, "BtnAchievement", "trophy", {0, 0.5f}, {130, -330}, kIcon,
                                  "start_btn_achievements", open(UIController::kScreenAchievement));
     RectTransform* dot = element("RedNode", achieve->transform(), {1, 1}, {-18, -18}, {46, 46});

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/FindObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -12,6 +13,7 @@
 #include "game/data/GameTool.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CellDailyGift.h"
+#include "game/screens/DailyGiftRedNode.h"
 #include "game/screens/RewardHelpers.h"
 #include "game/services/SDKManager.h"
 
@@ -76,6 +78,10 @@ void DailyGift::awake() {
 }
 
 void DailyGift::start() {
+    // The menu's dot is this calendar's dot, so a claim hides it at once.
+    if (!redNode)
+        if (DailyGiftRedNode* menuDot = eng::findObjectOfType<DailyGiftRedNode>(true))
+            redNode = menuDot->redNode;
     init();
     rednodeActive();
 }

@@ -1,10 +1,12 @@
 #include <string>
 
 #include "content/screens/meta/DailyGiftScreen.h"
+#include "engine/core/FindObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/screens/CellDailyGift.h"
 #include "game/screens/DailyGift.h"
+#include "game/screens/DailyGiftRedNode.h"
 #include "game/screens/RewardScreenFixture.h"
 
 namespace {
@@ -127,6 +129,19 @@ TEST_F(DailyGiftTest, TodaysClaimPaysOnceAndClearsTheRedDot) {
     EXPECT_EQ(gift->txt_gift->text(), "x1");
     EXPECT_EQ(gameDataFromFile().numFireArrow, before.numFireArrow + 1);
     EXPECT_EQ(statesInFile(), "MMDWWWW");
+}
+
+TEST_F(DailyGiftTest, TheMenuDotShowsTodaysGiftBeforeTheCalendarIsBuiltAndAClaimHidesIt) {
+    DailyGiftRedNode* menu = eng::findObjectOfType<DailyGiftRedNode>(true);
+    ASSERT_NE(menu, nullptr) << "the home screen's daily-gift button carries no dot";
+    ASSERT_TRUE(menu->redNode);
+    EXPECT_TRUE(menu->redNode->activeSelf()) << "today's gift waits, the calendar was never opened";
+    openCalendar();
+    EXPECT_EQ(gift->redNode.get(), menu->redNode.get()) << "the calendar refreshes the menu's own dot";
+    gift->btn_getGift(2);  // Wednesday, today
+    EXPECT_FALSE(menu->redNode->activeSelf());
+    menu->refresh();  // the next showing of the menu agrees
+    EXPECT_FALSE(menu->redNode->activeSelf());
 }
 
 TEST_F(DailyGiftTest, AMissedDayIsClaimedByVideoForTheSameGift) {
