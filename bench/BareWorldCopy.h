@@ -2,8 +2,8 @@
 // A bare Box2D world kept in step with the engine's, for benchmarks that quote the physics step
 // apart from the engine around it: every body, fixture and revolute joint mirrored one to one and
 // brought up to date after each engine step (untimed), then stepped alone (timed). The engine decides
-// layer pairs in a contact-filter callback; here the same table is written as filter bits. (The same
-// copy as bench/engine_frame.cpp's, shared as a header for the duel benchmark.)
+// layer pairs in a contact-filter callback; here the same table is written as filter bits. Shared by
+// the engine and duel benchmarks.
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -78,7 +78,7 @@ class BareMirror {
         auto* c = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
         if (!c) return filter;
         int layer = c->gameObject().layer();
-        if (layer < 0 || layer >= 16) layer = 0;  // the duel uses layers below 16 only
+        if (layer < 0 || layer >= 16) layer = 0;  // the benchmarks use layers below 16 only
         filter.categoryBits = static_cast<uint16>(1u << layer);
         filter.maskBits = static_cast<uint16>(Physics2D::collisionMask(layer) & 0xffffu);
         return filter;
