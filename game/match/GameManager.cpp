@@ -348,6 +348,9 @@ void GameManager::gameWin() {
     setShown(_objRewardText, false);
     setShown(_objCoinReweard, true);
     delayFunction(kWinPanelDelay, [this] {
+        // The killing hit's score lands 1.2 s after the hit, after the win was saved: save again so the
+        // best score holds it and the panel never shows a best below the score beside it.
+        saveData();
         if (UIController* ui = ui_Controller.get())
             ui->gameResultOnShow(true, coin, score, dataHolder ? dataHolder->gameData.highScore : score);
         playAudio(e_AudioClip.gameWin);

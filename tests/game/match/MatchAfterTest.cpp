@@ -86,6 +86,18 @@ TEST_F(MatchAfterTest, TheWinPanelOpensAfterThreeSecondsAndItsButtonsAfterSix) {
     EXPECT_TRUE(match->_objBtnGroup->activeSelf());
 }
 
+TEST_F(MatchAfterTest, AScoreThatLandsAfterTheWinIsTheBestThePanelShows) {
+    loadWith(R"({"missions":[{"enemyInfos":[{"id":1,"_name":"Poacher","level":0,"obstacles":0}]}]})", [] {});
+    ASSERT_TRUE(waitForRound());
+    killEnemy();
+    ASSERT_TRUE(stepUntil([&] { return !GameManager::is_gameStart; }, 2.f));
+    match->addScore(50);  // the killing hit's score comes 1.2 s after it landed, after the win
+    step(3.1f);
+    ASSERT_TRUE(resultShown());
+    ASSERT_TRUE(match->dataHolder);
+    EXPECT_EQ(match->dataHolder->gameData.highScore, match->score);
+}
+
 TEST_F(MatchAfterTest, TheContinueOfferOpensOneSecondAfterTheHeroFalls) {
     load();
     ASSERT_TRUE(waitForRound());
