@@ -218,13 +218,23 @@ const Localization::Column* Localization::currentColumn() {
     return it == _phrases->end() ? nullptr : &it->second;
 }
 
-std::string Localization::GetString(std::string_view key) {
+const std::string* Localization::findText(std::string_view key) {
     checkLanguage(CheckLog::Text);
     QC_LOG_INFO("{}", key);
     if (const Column* column = currentColumn()) {
         auto it = column->find(key);
-        if (it != column->end()) return it->second;
+        if (it != column->end()) return &it->second;
     }
+    return nullptr;
+}
+
+std::string Localization::GetStringOr(std::string_view key, std::string_view fallback) {
+    const std::string* text = findText(key);
+    return text && !text->empty() ? *text : std::string(fallback);
+}
+
+std::string Localization::GetString(std::string_view key) {
+    if (const std::string* text = findText(key)) return *text;
     std::string invalid = "[invalid key: ";
     invalid.append(key);
     invalid.push_back(']');

@@ -34,6 +34,8 @@ class Localization {
 
     // The key's text in the current language, or "[invalid key: <key>]".
     static std::string GetString(std::string_view key);
+    // The key's text in the current language, or `fallback` when the table has no text for it.
+    static std::string GetStringOr(std::string_view key, std::string_view fallback);
     // `text` with every backslash-n (as typed in the table) turned into a line break.
     static std::string LineBreaks(std::string_view text);
     // Pictures and fonts are not kept in the table: these check the language and the key, and give
@@ -65,6 +67,8 @@ class Localization {
     static void load(std::string_view text);
     static void checkLanguage(CheckLog kind);
     static const Column* currentColumn();
+    // The current language's text of `key`, or nullptr; logs and checks the language as every lookup does.
+    static const std::string* findText(std::string_view key);
     static std::string fallbackFor(const std::string& lang);
     static void refreshLabels();
 

@@ -26,8 +26,7 @@ constexpr const char* kDescKeys[] = {"achieve_coin_desc", "achieve_kill_desc", "
 std::string localizedOr(const char* const (&keys)[4], Target target, const std::string& fallback) {
     const int i = static_cast<int>(target);
     if (i < 0 || i >= 4) return fallback;
-    std::string text = Localization::GetString(keys[i]);
-    return text.starts_with("[invalid key") ? fallback : text;
+    return Localization::GetStringOr(keys[i], fallback);
 }
 
 void show(const eng::Ref<eng::Button>& b, bool on) {

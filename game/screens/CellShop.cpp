@@ -15,9 +15,7 @@ namespace {
 
 // A text of the current language; the built-in (zh-cn) text when the table lacks the key.
 std::string localized(std::string_view key, std::string_view fallback) {
-    std::string s = Localization::GetString(key);
-    if (s.empty() || s.starts_with("[invalid key")) return std::string(fallback);
-    return Localization::LineBreaks(s);
+    return Localization::LineBreaks(Localization::GetStringOr(key, fallback));
 }
 void setShown(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.get())

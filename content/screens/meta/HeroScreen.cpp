@@ -39,8 +39,7 @@ constexpr float kHolderScale = 250.f;  // canvas units per carousel slot unit
 constexpr float kFigureInner = 560.f / (7.f * Upgrade::kCentreScale * kHolderScale);
 
 std::string text(std::string_view key, std::string_view fallback) {
-    std::string s = Localization::GetString(key);
-    return s.empty() || s.starts_with("[invalid key") ? std::string(fallback) : s;
+    return Localization::GetStringOr(key, fallback);
 }
 
 // Keeps a label of the table in the current language when the player switches it.

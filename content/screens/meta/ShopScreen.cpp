@@ -37,8 +37,7 @@ const Color kWhite = Color::hex(0xFFFFFF);
 const Color kNavy = Color::hex(0x1B1F3B);
 
 std::string text(std::string_view key, std::string_view fallback) {
-    std::string s = Localization::GetString(key);
-    return s.empty() || s.starts_with("[invalid key") ? std::string(fallback) : s;
+    return Localization::GetStringOr(key, fallback);
 }
 
 // Keeps a label of the table in the current language when the player switches it.

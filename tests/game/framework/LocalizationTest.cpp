@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -18,6 +17,7 @@
 #include "game/framework/LocalizedImg.h"
 #include "game/framework/LocalizedText.h"
 #include "game/framework/LocalizedUGUIPro.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -94,6 +94,10 @@ TEST_F(LocalizationTest, MissingKeysShortLinesAndRepeatedKeysGiveSafeResults) {
     EXPECT_TRUE(log.contains("line 3 ('short') has 2 fields, the header 3"));
     EXPECT_TRUE(log.contains("key 'start' appears twice (line 4)"));
     EXPECT_EQ(Localization::GetString("short"), "[invalid key: short]") << "the line has no zh-cn field";
+    EXPECT_EQ(Localization::GetStringOr("short", "备用"), "备用")
+        << "a key without a text takes the fallback";
+    EXPECT_EQ(Localization::GetStringOr("nope", "备用"), "备用");
+    EXPECT_EQ(Localization::GetStringOr("start", "备用"), "开始");
     EXPECT_EQ(Localization::GetString("start"), "开始") << "the first of two entries is kept";
     Localization::ChangeLanguage("en");
     EXPECT_EQ(Localization::GetString("short"), "Only English");
