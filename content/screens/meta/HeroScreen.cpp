@@ -8,6 +8,7 @@
 #include "content/art/FighterArt.h"
 #include "content/fighters/FigureGeometry.h"
 #include "content/screens/meta/ShopArt.h"
+#include "content/screens/meta/ShopUi.h"
 #include "content/services/ui/ServicesUiArt.h"
 #include "content/services/ui/UiBuild.h"
 #include "content/sound/Sounds.h"
@@ -34,44 +35,11 @@ namespace fig = content::figure;
 
 namespace {
 
+using namespace shopui;
+
 constexpr float kHolderScale = 250.f;  // canvas units per carousel slot unit
 // A figure (about 7 figure units tall) at the centre scale stands about 560 canvas units tall.
 constexpr float kFigureInner = 560.f / (7.f * Upgrade::kCentreScale * kHolderScale);
-
-std::string text(std::string_view key, std::string_view fallback) {
-    return Localization::GetStringOr(key, fallback);
-}
-
-// Keeps a label of the table in the current language when the player switches it.
-Text* keyed(Text* t, std::string_view key) {
-    auto* l = t->gameObject().addComponent<LocalizedText>();
-    l->key = std::string(key);
-    l->_text = t;
-    return t;
-}
-
-Image* image(RectTransform& rt, std::string_view sprite, bool raycast = false) {
-    auto* img = rt.gameObject().addComponent<Image>();
-    // The close cross is the one the other pop-ups use.
-    img->setSprite(sprite == "close" ? servicesUiSprite(sprite) : shopUiSprite(sprite));
-    img->setRaycastTarget(raycast);
-    return img;
-}
-
-Button* button(std::string name, Transform& parent, std::string_view sprite, Vec2 pos, Vec2 size,
-               std::function<void()> onClick) {
-    RectTransform* rt = ui::centred(std::move(name), parent, pos, size);
-    image(*rt, sprite, true);
-    auto* b = rt->gameObject().addComponent<Button>();
-    b->onClick.addListener(std::move(onClick));
-    return b;
-}
-
-Text* label(std::string name, Transform& parent, Vec2 pos, Vec2 size, std::string s, int fontSize, Color c,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    RectTransform* rt = ui::centred(std::move(name), parent, pos, size);
-    return ui::label(rt->gameObject(), std::move(s), fontSize, c, align);
-}
 
 GameObject* sprite(std::string name, Transform& parent, SpritePtr s, Vec3 at, int order = 0) {
     GameObject* go = GameObject::create(std::move(name), &parent);

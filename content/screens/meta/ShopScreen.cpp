@@ -5,6 +5,7 @@
 
 #include "content/screens/meta/RewardScreens.h"
 #include "content/screens/meta/ShopArt.h"
+#include "content/screens/meta/ShopUi.h"
 #include "content/services/ui/ServicesUiArt.h"
 #include "content/services/ui/UiBuild.h"
 #include "content/sound/Sounds.h"
@@ -33,43 +34,10 @@ using namespace eng;
 
 namespace {
 
+using namespace shopui;
+
 const Color kWhite = Color::hex(0xFFFFFF);
 const Color kNavy = Color::hex(0x1B1F3B);
-
-std::string text(std::string_view key, std::string_view fallback) {
-    return Localization::GetStringOr(key, fallback);
-}
-
-// Keeps a label of the table in the current language when the player switches it.
-Text* keyed(Text* t, std::string_view key) {
-    auto* l = t->gameObject().addComponent<LocalizedText>();
-    l->key = std::string(key);
-    l->_text = t;
-    return t;
-}
-
-Image* image(RectTransform& rt, std::string_view sprite, bool raycast = false) {
-    auto* img = rt.gameObject().addComponent<Image>();
-    // The close cross is the one the other pop-ups use.
-    img->setSprite(sprite == "close" ? servicesUiSprite(sprite) : shopUiSprite(sprite));
-    img->setRaycastTarget(raycast);
-    return img;
-}
-
-Button* button(std::string name, Transform& parent, std::string_view sprite, Vec2 pos, Vec2 size,
-               std::function<void()> onClick) {
-    RectTransform* rt = ui::centred(std::move(name), parent, pos, size);
-    image(*rt, sprite, true);
-    auto* b = rt->gameObject().addComponent<Button>();
-    if (onClick) b->onClick.addListener(std::move(onClick));
-    return b;
-}
-
-Text* label(std::string name, Transform& parent, Vec2 pos, Vec2 size, std::string s, int fontSize, Color c,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    RectTransform* rt = ui::centred(std::move(name), parent, pos, size);
-    return ui::label(rt->gameObject(), std::move(s), fontSize, c, align);
-}
 
 void buildCoinTab(Transform& tab, GameObject& root) {
     auto* purchaser = root.addComponent<Purchaser>();
