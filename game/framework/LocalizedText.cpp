@@ -24,16 +24,44 @@ void LocalizedText::Refresh() {
         kRefreshDelay, true);
 }
 
+std::string LocalizedText::compose() const {
+    if (key.empty()) return prefix + suffix;
+    const std::string text =
+        fallback.empty() ? Localization::GetString(key) : Localization::GetStringOr(key, fallback);
+    return prefix + Localization::LineBreaks(text) + suffix;
+}
+
 void LocalizedText::apply() {
     if (!_text) {
         QC_LOG_INFO("{} 是空的", gameObject().name());
         _text = getComponent<eng::Text>();
     }
-    std::string text = Localization::LineBreaks(Localization::GetString(key));
     if (eng::Text* label = _text.get()) {
-        label->setText(std::move(text));
+        label->setText(compose());
         return;
     }
     QC_LOG_ERROR("{}  key:{}", gameObject().name(), key);
     QC_LOG_ERROR("No text label on '{}' to show the text", gameObject().name());
+}
+
+void LocalizedText::setKeyed(eng::Text& label, std::string key, std::string fallback, std::string prefix,
+                             std::string suffix) {
+    LocalizedText* l = label.gameObject().getComponent<LocalizedText>();
+    if (!l) l = label.gameObject().addComponent<LocalizedText>();
+    l->_text = &label;
+    l->key = std::move(key);
+    l->fallback = std::move(fallback);
+    l->prefix = std::move(prefix);
+    l->suffix = std::move(suffix);
+    label.setText(l->compose());
+}
+
+void LocalizedText::setPlain(eng::Text& label, std::string text) {
+    if (LocalizedText* l = label.gameObject().getComponent<LocalizedText>()) {
+        l->key.clear();
+        l->fallback.clear();
+        l->suffix.clear();
+        l->prefix = text;
+    }
+    label.setText(std::move(text));
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataHolder.h"
 #include "game/data/GameTool.h"
-#include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/match/GameManager.h"
 #include "game/screens/RewardHelpers.h"
 
@@ -23,10 +23,17 @@ constexpr const char* kNameKeys[] = {"achieve_coin_name", "achieve_kill_name", "
 constexpr const char* kDescKeys[] = {"achieve_coin_desc", "achieve_kill_desc", "achieve_boss_desc",
                                      "achieve_video_desc"};
 
-std::string localizedOr(const char* const (&keys)[4], Target target, const std::string& fallback) {
+// The row's text of the table (kept in the current language when the player switches it), or the
+// record's own text for a target the table has none for.
+void showLocalized(const eng::Ref<eng::Text>& label, const char* const (&keys)[4], Target target,
+                   const std::string& fallback) {
+    eng::Text* t = label.get();
+    if (!t) return;
     const int i = static_cast<int>(target);
-    if (i < 0 || i >= 4) return fallback;
-    return Localization::GetStringOr(keys[i], fallback);
+    if (i < 0 || i >= 4)
+        LocalizedText::setPlain(*t, fallback);
+    else
+        LocalizedText::setKeyed(*t, keys[i], fallback);
 }
 
 void show(const eng::Ref<eng::Button>& b, bool on) {
@@ -91,8 +98,8 @@ void AchieCell::init() {
             const float x = total > 0 ? witdhPx / total * steps[i].valueTargets - witdhPx / 2 : witdhPx / 2;
             mark->setAnchoredPosition({x, 0});
         }
-    if (eng::Text* t = txtName.get()) t->setText(localizedOr(kNameKeys, a->target, a->nameArchie));
-    if (eng::Text* t = txtDescription.get()) t->setText(localizedOr(kDescKeys, a->target, a->description));
+    showLocalized(txtName, kNameKeys, a->target, a->nameArchie);
+    showLocalized(txtDescription, kDescKeys, a->target, a->description);
 
     const int level = getLevelAchie();
     const int count = static_cast<int>(steps.size());

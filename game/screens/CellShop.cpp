@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/framework/SoundManager.h"
 #include "game/screens/ShopController.h"
 
@@ -13,10 +13,6 @@ using namespace eng;
 
 namespace {
 
-// A text of the current language; the built-in (zh-cn) text when the table lacks the key.
-std::string localized(std::string_view key, std::string_view fallback) {
-    return Localization::LineBreaks(Localization::GetStringOr(key, fallback));
-}
 void setShown(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.get())
         if (g->activeSelf() != shown) g->setActive(shown);
@@ -36,9 +32,10 @@ void CellShop::onShow(int id_, SpritePtr picture, int prince_, bool bought, int 
         a->setPreserveAspect(true);
     }
     if (Text* t = txtPrince.get()) t->setText(std::to_string(prince));
+    // The count stays as given; the suffix follows a language switch.
     if (Text* t = txtBtnWatchVideo.get())
-        t->setText(std::to_string(numWatchVideo) + "/" + std::to_string(numVideoGetFree) +
-                   localized("shop_video_suffix", ShopController::kVideoSuffix));
+        LocalizedText::setKeyed(*t, "shop_video_suffix", std::string(ShopController::kVideoSuffix),
+                                std::to_string(numWatchVideo) + "/" + std::to_string(numVideoGetFree));
     show(bought ? State::Owned : State::NotOwned);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameTool.h"
 #include "game/match/GameManager.h"
+#include "game/screens/CoinFlyUp.h"
 #include "game/screens/RewardHelpers.h"
 #include "game/services/SDKManager.h"
 
@@ -96,6 +97,7 @@ void MyCoinItem::OnClickCliamBtn() {
         gm->addCoin(coins);
         gm->saveData();
         reward::playGift();
+        if (CoinFlyUp* fly = coinFlyUp.get()) fly->flyToCounter(transform().position());
     } else {
         QC_LOG_WARN("Coin bundle id {} pays nothing; its count starts over", Id);
     }

@@ -7,6 +7,7 @@ namespace eng {
 class Button;
 class Text;
 }  // namespace eng
+class CoinFlyUp;
 class GameManager;
 
 class MyCoinItem : public eng::Behaviour {
@@ -16,6 +17,8 @@ class MyCoinItem : public eng::Behaviour {
     eng::Ref<eng::Button> BtnAd, BtnClaim;
     eng::Ref<eng::Text> TxtCount;
     eng::Ref<GameManager> gameManager;
+    // Optional: the coins of a paid bundle fly from the card up to the coin counter.
+    eng::Ref<CoinFlyUp> coinFlyUp;
 
     // Coins of bundle `id` (1 → 500, 2 → 2550, 3 → 4500, else 0).
     static int bundleCoins(int id);

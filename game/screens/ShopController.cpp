@@ -12,9 +12,11 @@
 #include "game/data/GameTool.h"
 #include "game/fighters/Hero.h"
 #include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CellShop.h"
+#include "game/screens/CoinFlyUp.h"
 #include "game/screens/UIController.h"
 #include "game/services/SDKManager.h"
 #include "game/services/ToastMgr.h"
@@ -30,6 +32,10 @@ std::string localized(std::string_view key, std::string_view fallback) {
 void setText(const Ref<Text>& t, std::string s) {
     if (Text* text = t.get())
         if (text->text() != s) text->setText(std::move(s));
+}
+// A caption of the table that follows a language switch.
+void setKeyed(const Ref<Text>& t, std::string_view key, std::string_view fallback) {
+    if (Text* text = t.get()) LocalizedText::setKeyed(*text, std::string(key), std::string(fallback));
 }
 void setShown(GameObject* g, bool shown) {
     if (g && g->activeSelf() != shown) g->setActive(shown);
@@ -119,12 +125,12 @@ void ShopController::onShowInfoArchery(int id) {
     if (bow.bought) {
         if (caption) setShown(&caption->gameObject(), true);
         if (bow.level < kMaxLevel) {
-            setText(txt_upgrade, localized("shop_upgrade_next", kUpgradeNext));
+            setKeyed(txt_upgrade, "shop_upgrade_next", kUpgradeNext);
             setText(txt_coinUpgrade,
                     std::to_string(coinUpgradeArchery[static_cast<size_t>(std::max(bow.level, 0))]));
             if (price) setShown(&price->gameObject(), true);
         } else {
-            setText(txt_upgrade, localized("shop_upgrade_max", kUpgradeTop));
+            setKeyed(txt_upgrade, "shop_upgrade_max", kUpgradeTop);
             if (price) setShown(&price->gameObject(), false);
         }
     } else {
@@ -154,6 +160,9 @@ void ShopController::onBuy(int idItem, int prince, std::function<void()> buySucc
     }
     gm->addCoin(-prince);
     gm->saveData();
+    if (CoinFlyUp* fly = coinFly.get())
+        if (CellShop* cell = GetCellArchery(idItem); cell && cell->txtPrince)
+            fly->flyFromCounter(cell->txtPrince->transform().position(), prince);
     if (buySuccess) buySuccess();
     bow.bought = true;
     // The purchase count is stored with the purchase, not left for whatever saves the progress next:
@@ -258,6 +267,8 @@ void ShopController::btn_upgradeArchery(int id) {
                 btn_tab(1);
             } else {
                 gm->addCoin(-price);
+                if (CoinFlyUp* fly = coinFly.get(); fly && txt_coinUpgrade)
+                    fly->flyFromCounter(txt_coinUpgrade->transform().position(), price);
                 bow.level = std::max(bow.level, 0) + 1;
                 dataHolder->archeryData.writePre();
                 onShowInfoArchery(id);

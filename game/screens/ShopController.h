@@ -19,6 +19,7 @@ class Text;
 class Transform;
 }  // namespace eng
 class CellShop;
+class CoinFlyUp;
 class DataHolder;
 class GameManager;
 class UIController;
@@ -62,6 +63,8 @@ class ShopController : public PopupBase {
     eng::Ref<CellShop> TmpCell;
     const std::array<int, 6> coinUpgradeArchery{200, 400, 650, 1000, 1500, 1500};
     eng::Ref<UIController> uIController;
+    // Coins leaving the counter for a price paid.
+    eng::Ref<CoinFlyUp> coinFly;
 
     void start() override;
 

@@ -18,8 +18,10 @@
 #include "game/data/GameTool.h"
 #include "game/fighters/Hero.h"
 #include "game/framework/Localization.h"
+#include "game/framework/LocalizedText.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GameManager.h"
+#include "game/screens/CoinFlyUp.h"
 #include "game/screens/UIController.h"
 #include "game/services/SDKManager.h"
 
@@ -44,7 +46,13 @@ void setShown(const Ref<GameObject>& go, bool shown) {
 }
 
 void setText(const Ref<Text>& t, std::string_view s) {
-    if (Text* text = t.get()) text->setText(std::string(s));
+    if (Text* text = t.get()) LocalizedText::setPlain(*text, std::string(s));
+}
+
+// A caption of the table that follows a language switch; the built-in (zh-cn) text when the table
+// lacks the key.
+void setKeyed(const Ref<Text>& t, std::string_view key, std::string_view fallback) {
+    if (Text* text = t.get()) LocalizedText::setKeyed(*text, std::string(key), std::string(fallback));
 }
 
 void playClick() {
@@ -132,17 +140,21 @@ void Upgrade::init() {
         if (Text* t = txtButtonUpgrade.get()) t->gameObject().setActive(false);
         if (Text* t = txtValueUpgrade.get()) t->gameObject().setActive(false);
     };
-    setText(txtHeroName, hero ? localized("hero_name_" + hero->nameHero, hero->nameHero) : std::string());
+    if (hero)
+        setKeyed(txtHeroName, "hero_name_" + hero->nameHero, hero->nameHero);
+    else
+        setText(txtHeroName, "");
     if (!hero || !h || hero->points.empty()) {
         if (hero) QC_LOG_ERROR("Upgrade: hero '{}' has no levels in the roster", hero->nameHero);
-        setText(txtButtonUpgrade, localized("hero_coming_soon", kComingSoon));
-        setText(txtButtonUpgrade_center, localized("hero_coming_soon", kComingSoon));
+        setKeyed(txtButtonUpgrade, "hero_coming_soon", kComingSoon);
+        setKeyed(txtButtonUpgrade_center, "hero_coming_soon", kComingSoon);
         setShown(imgLock, true);
         setShown(ObjAd, false);
         setShown(imgEquiped, false);
         showCentred();
         for (const Ref<Text>* t : {&txtGain_attack, &txtGain_defense, &txtGain_hp}) setText(*t, "");
         updateToc();
+        updateBow();
         return;
     }
 
@@ -154,7 +166,7 @@ void Upgrade::init() {
         setShown(imgEquiped, true);
         setShown(imgLock, false);
         setShown(ObjAd, false);
-        setText(txtButtonUpgrade, localized("hero_btn_upgrade", kCaptionUpgrade));
+        setKeyed(txtButtonUpgrade, "hero_btn_upgrade", kCaptionUpgrade);
         if (level < last)
             setText(txtValueUpgrade,
                     std::to_string(hero->points[static_cast<size_t>(level + 1)].coinUpgrade));
@@ -164,13 +176,13 @@ void Upgrade::init() {
     } else {
         setShown(imgEquiped, false);
         if (hero->isUnlock) {
-            setText(txtButtonUpgrade, localized("hero_btn_equip", kCaptionEquip));
-            setText(txtButtonUpgrade_center, localized("hero_btn_equip", kCaptionEquip));
+            setKeyed(txtButtonUpgrade, "hero_btn_equip", kCaptionEquip);
+            setKeyed(txtButtonUpgrade_center, "hero_btn_equip", kCaptionEquip);
             setShown(imgLock, false);
             setShown(ObjAd, false);
         } else {
-            setText(txtButtonUpgrade, localized("hero_btn_unlock", kCaptionUnlock));
-            setText(txtButtonUpgrade_center, localized("hero_btn_unlock", kCaptionUnlock));
+            setKeyed(txtButtonUpgrade, "hero_btn_unlock", kCaptionUnlock);
+            setKeyed(txtButtonUpgrade_center, "hero_btn_unlock", kCaptionUnlock);
             setText(txtValueUpgrade, std::to_string(hero->valueHero));
             setShown(imgLock, true);
             setShown(ObjAd, true);
@@ -201,13 +213,31 @@ void Upgrade::init() {
         setText(txtGain_hp, "+" + std::to_string(n.hp - p.hp));
     } else {
         for (const Ref<Text>* t : {&txtGain_attack, &txtGain_defense, &txtGain_hp}) setText(*t, "");
-        const std::string caption =
-            equipped ? localized("hero_btn_max", kCaptionMax) : localized("hero_btn_equip", kCaptionEquip);
-        setText(txtButtonUpgrade, caption);
-        setText(txtButtonUpgrade_center, caption);
+        const std::string_view key = equipped ? "hero_btn_max" : "hero_btn_equip";
+        const std::string_view fallback = equipped ? kCaptionMax : kCaptionEquip;
+        setKeyed(txtButtonUpgrade, key, fallback);
+        setKeyed(txtButtonUpgrade_center, key, fallback);
         showCentred();
     }
     updateToc();
+    updateBow();
+}
+
+void Upgrade::updateBow() {
+    DataHolder* h = dataHolder.get();
+    if (!h) return;
+    const int stored = h->gameData.ArcheryId;
+    const bool owned = h->archeryData.hasArchery(stored) && h->archeryData.GetArcheryD(stored).bought;
+    // The shop puts an unowned equipped bow back to bow 0 when it opens; until then the figures
+    // already show what the duel will.
+    const int id = owned ? stored : 0;
+    const SpritePtr bow =
+        static_cast<size_t>(id) < h->archeryAvatar.size() && h->archeryAvatar[static_cast<size_t>(id)]
+            ? h->archeryAvatar[static_cast<size_t>(id)]
+            : h->getArcherySpr(id);
+    for (const Ref<SpriteRenderer>& r : figureBows)
+        if (SpriteRenderer* renderer = r.get(); renderer && renderer->sprite() != bow)
+            renderer->setSprite(bow);
 }
 
 void Upgrade::updateToc() {
@@ -283,7 +313,7 @@ void Upgrade::onUpgrade() {
     setShown(notifyUpgrade, false);
     if (gm->coin < price) {
         Ref<Upgrade> self = this;
-        onShowNotify(localized("hero_not_enough_coins", kNotEnoughCoins), [self] {
+        showNotifyKeyed("hero_not_enough_coins", kNotEnoughCoins, [self] {
             if (Upgrade* u = self.get()) u->openShopCoin();
         });
         return;
@@ -291,6 +321,7 @@ void Upgrade::onUpgrade() {
     updateting = true;
     gm->addCoin(-price);
     gm->saveData();
+    payFeedback(price);
     hero->level += 1;
     dataHolder->heroData.writePre();
     PlayerPrefs::save();
@@ -335,13 +366,14 @@ void Upgrade::onUnlockHero() {
     if (!hero || !gm || hero->isUnlock) return;
     if (gm->coin < hero->valueHero) {
         Ref<Upgrade> self = this;
-        onShowNotify(localized("hero_not_enough_coins", kNotEnoughCoins), [self] {
+        showNotifyKeyed("hero_not_enough_coins", kNotEnoughCoins, [self] {
             if (Upgrade* u = self.get()) u->openShopCoin();
         });
         return;
     }
     gm->addCoin(-hero->valueHero);
     gm->saveData();
+    payFeedback(hero->valueHero);
     OnLockHeroByVideo();
 }
 
@@ -359,6 +391,7 @@ void Upgrade::OnLockHeroByVideo() {
         if (Upgrade* u = self.get()) setShown(u->effectUnlockHero, false);
     });
     onShowNotify(localized("hero_unlock_success", kUnlocked));
+    setKeyed(txtNotifyUpgrade, "hero_unlock_success", kUnlocked);
     playAudio(unlockSuccess);
 }
 
@@ -379,12 +412,25 @@ void Upgrade::onShowNotify(std::string content, std::function<void()> action) {
             if (Upgrade* u = self.get()) u->onCloseNotification();
         });
     }
-    if (GameObject* box = notifyUpgrade.get()) {
-        box->setActive(true);
-        Tweens::kill(box->transform());
-        box->transform().setLocalScale({1, 1, 1});
-        Tweens::scaleTo(box->transform(), 0.6f, kOpenSeconds).from().setEase(Ease::OutBack).setUnscaled();
+    if (GameObject* layer = notifyUpgrade.get()) {
+        layer->setActive(true);
+        Transform& box = notifyBox ? *notifyBox : layer->transform();
+        Tweens::kill(box);
+        box.setLocalScale({1, 1, 1});
+        Tweens::scaleTo(box, 0.6f, kOpenSeconds).from().setEase(Ease::OutBack).setUnscaled();
     }
+}
+
+void Upgrade::showNotifyKeyed(std::string_view key, std::string_view fallback, std::function<void()> action) {
+    onShowNotify(localized(key, fallback), std::move(action));
+    setKeyed(txtNotifyUpgrade, key, fallback);
+}
+
+void Upgrade::payFeedback(int price) {
+    // The coins go to the price on the main button.
+    CoinFlyUp* fly = coinFly.get();
+    const Text* at = txtValueUpgrade ? txtValueUpgrade.get() : txtButtonUpgrade.get();
+    if (fly && at) fly->flyFromCounter(at->transform().position(), price);
 }
 
 void Upgrade::onShowNotify(std::string content) {
@@ -438,6 +484,8 @@ void Upgrade::onHidePopup() {
     // upgrade.
     if (updateting) clearUpgradeGuard();
     videoPending_ = false;
+    // A box left up would greet the next opening with an answer to an old question.
+    setShown(notifyUpgrade, false);
     SDKManager::Instance().ShowBanner("0");
     SDKManager::Instance().ShowInters();
 }

@@ -18,8 +18,11 @@ class AudioSource;
 class Button;
 class GameObject;
 class Image;
+class SpriteRenderer;
 class Text;
+class Transform;
 }  // namespace eng
+class CoinFlyUp;
 struct HeroPoints;
 class DataHolder;
 class GameManager;
@@ -56,8 +59,10 @@ class Upgrade : public PopupBase {
     eng::Ref<eng::Text> txtPoint_attack, txtPoint_defense, txtPoint_hp;
     eng::Ref<eng::Text> txtGain_attack, txtGain_defense, txtGain_hp;
     eng::Ref<eng::GameObject> imgLock, imgEquiped;
-    // The notification box (shown and hidden as a whole) and its parts.
+    // The notification box (shown and hidden as a whole) and its parts. It covers the whole screen,
+    // so nothing behind it can be pressed while it shows; `notifyBox` is the part that pops in.
     eng::Ref<eng::GameObject> notifyUpgrade;
+    eng::Ref<eng::Transform> notifyBox;
     eng::Ref<eng::Text> txtNotifyUpgrade;
     eng::Ref<eng::Button> btnOkNotifyUpgrade, btnCancelNotifyUpgrade;
     eng::Ref<GameManager> gameManager;
@@ -71,6 +76,10 @@ class Upgrade : public PopupBase {
     bool updateting = false;
     eng::Ref<eng::AudioSource> audioSource;
     eng::AudioClipPtr aure, unlockSuccess;
+    // The bow in each carousel figure's hand, dressed with the equipped bow.
+    std::vector<eng::Ref<eng::SpriteRenderer>> figureBows;
+    // Coins leaving the counter for a price paid.
+    eng::Ref<CoinFlyUp> coinFly;
 
     void start() override;
 
@@ -89,6 +98,8 @@ class Upgrade : public PopupBase {
     int getinfo(std::string_view _name) const;
     void init();
     void updateToc();
+    // The figures hold the equipped bow (bow 0 when the stored one is not owned).
+    void updateBow();
     void onMoveObj();
     void playAudio(const eng::AudioClipPtr& audioClip);
 
@@ -104,6 +115,9 @@ class Upgrade : public PopupBase {
     void reloadMatchHero();
     void clearUpgradeGuard();
     void unlockQuietly(int entry);
+    // The notification with the text of `key`, which follows a language switch while it shows.
+    void showNotifyKeyed(std::string_view key, std::string_view fallback, std::function<void()> action);
+    void payFeedback(int price);
     // Which hero a video was asked for: an answer for another centre (the carousel moved while the
     // video played) or after the screen closed unlocks nothing.
     int videoHero_ = -1;

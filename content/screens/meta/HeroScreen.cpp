@@ -1,10 +1,12 @@
 #include "content/screens/meta/HeroScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/art/BowArt.h"
 #include "content/art/FighterArt.h"
 #include "content/fighters/FigureGeometry.h"
 #include "content/screens/meta/ShopArt.h"
@@ -25,6 +27,7 @@
 #include "game/framework/Localization.h"
 #include "game/framework/LocalizedText.h"
 #include "game/match/GameManager.h"
+#include "game/screens/CoinFlyUp.h"
 #include "game/screens/UIController.h"
 #include "game/screens/Upgrade.h"
 
@@ -66,17 +69,30 @@ Vec3 partAt(std::string_view name) {
     return at;
 }
 
+// The bow arm at the duel's rest angle (level, a little raised), as the figure stands before a round.
+constexpr float kRestAim = 100.f;
+// The bow's turn in the hand, as the duel's figure holds it.
+constexpr float kBowInHand = -84.8f;
+
+Vec3 gripAt() {
+    const Vec3 shoulder = partAt("arm_bow");
+    const float a = kRestAim * 3.14159265f / 180.f;
+    // The grip is kBowArmLength down the arm's local -y.
+    return {shoulder.x + fig::kBowArmLength * std::sin(a), shoulder.y - fig::kBowArmLength * std::cos(a), 0};
+}
+
 // A hero figure in its standing pose, parts flattened in drawing order (the canvas draws in
-// hierarchy order), with one hair and one armour object per level.
+// hierarchy order), with one hair and one armour object per level, holding its bow.
 void buildHeroFigure(GameObject& inner, std::string_view look, std::vector<Ref<GameObject>>& hair,
-                     std::vector<Ref<GameObject>>& armour) {
+                     std::vector<Ref<GameObject>>& armour, Upgrade& up) {
     struct Item {
         int order;
         std::string_view part;
     };
     std::vector<Item> items;
     for (const fig::FigurePart& p : fig::kParts)
-        if (p.name != "hand" && p.name != "hand_draw") items.push_back({p.sortingOrder, p.name});
+        if (p.name != "hand_draw") items.push_back({p.sortingOrder, p.name});
+    items.push_back({20, "bow"});  // between the bow arm and the hand, as in the duel
     items.push_back({fig::kArmour.sortingOrder, "armour"});
     items.push_back({fig::kHair.sortingOrder, "hair"});
     std::stable_sort(items.begin(), items.end(),
@@ -96,8 +112,17 @@ void buildHeroFigure(GameObject& inner, std::string_view look, std::vector<Ref<G
             }
             continue;
         }
-        sprite(std::string(it.part), inner.transform(), Resources::loadSprite(fighterArtPath(look, it.part)),
-               partAt(it.part), it.order);
+        if (it.part == "bow") {
+            GameObject* bow = sprite("archery", inner.transform(), Resources::loadSprite(bowSpritePath(0)),
+                                     gripAt(), it.order);
+            bow->transform().setLocalEulerAngles({0, 0, kRestAim + kBowInHand});
+            up.figureBows.emplace_back(bow->getComponent<SpriteRenderer>());
+            continue;
+        }
+        const Vec3 at = it.part == "hand" ? gripAt() : partAt(it.part);
+        GameObject* part = sprite(std::string(it.part), inner.transform(),
+                                  Resources::loadSprite(fighterArtPath(look, it.part)), at, it.order);
+        if (it.part == "arm_bow") part->transform().setLocalEulerAngles({0, 0, kRestAim});
     }
 }
 
@@ -111,7 +136,7 @@ GameObject* buildFigure(Transform& holder, std::string_view name, Upgrade& up) {
         const std::string look = "hero_" + std::string(name);
         const bool first = name == "talvek";
         std::vector<Ref<GameObject>> armour;
-        buildHeroFigure(*inner, look, first ? up.toc_talvek : up.toc_morrik, armour);
+        buildHeroFigure(*inner, look, first ? up.toc_talvek : up.toc_morrik, armour, up);
         (first ? up.armour_talvek : up.armour_morrik) = std::move(armour);
     }
     // A short swell of the figure when it gains a level.
@@ -231,10 +256,14 @@ GameObject* buildHeroScreen(Transform& parent) {
     image(*ad, "video");
     up->ObjAd = &ad->gameObject();
 
-    // The notification box over the panel.
-    RectTransform* notify = ui::centred("notifyUpgrade", b, {0, 0}, {800, 520});
+    // The notification box over the panel. Its dim layer covers the whole screen and takes every
+    // press, so nothing behind the box can be pressed while it shows.
+    RectTransform* layer = ui::fill("notifyUpgrade", root.transform());
+    image(*layer, "dim", true)->setColor({1, 1, 1, 0.6f});
+    up->notifyUpgrade = &layer->gameObject();
+    RectTransform* notify = ui::centred("box", layer->transform(), {0, -30}, {800, 520});
     image(*notify, "panel_notify", true);
-    up->notifyUpgrade = &notify->gameObject();
+    up->notifyBox = &notify->transform();
     Text* msg = label("txtNotifyUpgrade", notify->transform(), {0, 80}, {700, 260}, "", 50, navy);
     up->txtNotifyUpgrade = msg;
     up->btnOkNotifyUpgrade =
@@ -247,13 +276,14 @@ GameObject* buildHeroScreen(Transform& parent) {
     keyed(ui::label(up->btnCancelNotifyUpgrade->gameObject(), text("common_cancel", "取消"), 44,
                     Color::hex(0xFFFFFF)),
           "common_cancel");
-    notify->gameObject().setActive(false);
+    layer->gameObject().setActive(false);
 
     up->dataHolder = DataHolder::Instance();
     if (GameObject* gm = GameObject::find("GameManager")) up->gameManager = gm->getComponent<GameManager>();
     up->audioSource = root.addComponent<AudioSource>();
     up->aure = Resources::loadAudioClip(soundPath("win"));
     up->unlockSuccess = Resources::loadAudioClip(soundPath("gift"));
+    up->coinFly = coinFlyUp(root);
     return &root;
 }
 

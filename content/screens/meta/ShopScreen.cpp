@@ -24,6 +24,8 @@
 #include "game/framework/LocalizedText.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CellShop.h"
+#include "game/screens/CoinFlyUp.h"
+#include "game/screens/MyCoinItem.h"
 #include "game/screens/ShopController.h"
 #include "game/screens/UIController.h"
 #include "game/services/Purchaser.h"
@@ -39,7 +41,7 @@ using namespace shopui;
 const Color kWhite = Color::hex(0xFFFFFF);
 const Color kNavy = Color::hex(0x1B1F3B);
 
-void buildCoinTab(Transform& tab, GameObject& root) {
+void buildCoinTab(Transform& tab, GameObject& root, CoinFlyUp* fly) {
     auto* purchaser = root.addComponent<Purchaser>();
     Ref<Purchaser> p = purchaser;
     struct Pack {
@@ -78,7 +80,8 @@ void buildCoinTab(Transform& tab, GameObject& root) {
     const int maxVideos[] = {2, 3, 5};
     for (int id = 1; id <= 3; ++id)
         buildCoinItem(bundles->transform(), {-320.f + 320.f * static_cast<float>(id - 1), 0}, id,
-                      maxVideos[id - 1]);
+                      maxVideos[id - 1])
+            ->coinFlyUp = fly;
 }
 
 }  // namespace
@@ -216,7 +219,9 @@ GameObject* buildShopScreen(Transform& parent) {
     // Tab 1: the coin packs and the video coin bundles.
     RectTransform* coins = ui::element("groupCoins", b, {0, 0}, {1, 1}, {0, -40}, {-40, -120});
     shop->groups.emplace_back(&coins->gameObject());
-    buildCoinTab(coins->transform(), root);
+    // Over everything: the coins flying to and from the counter.
+    shop->coinFly = coinFlyUp(ui::fill("coinFlight", root.transform())->gameObject());
+    buildCoinTab(coins->transform(), root, shop->coinFly.get());
 
     shop->dataHolder = DataHolder::Instance();
     if (GameObject* gm = GameObject::find("GameManager")) shop->gameManager = gm->getComponent<GameManager>();

@@ -12,8 +12,10 @@ namespace eng {
 class Button;
 class Image;
 class RectTransform;
+class GameObject;
 class Transform;
 }  // namespace eng
+class CoinFlyUp;
 
 namespace content::shopui {
 
@@ -26,5 +28,9 @@ eng::Button* button(std::string name, eng::Transform& parent, std::string_view s
                     eng::Vec2 size, std::function<void()> onClick);
 eng::Text* label(std::string name, eng::Transform& parent, eng::Vec2 pos, eng::Vec2 size, std::string s,
                  int fontSize, eng::Color c, eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
+
+// The coins that fly between the screen and the HUD's coin counter, drawn over everything on
+// `root`, with the "-price" mark and the coin sound.
+CoinFlyUp* coinFlyUp(eng::GameObject& root);
 
 }  // namespace content::shopui
