@@ -10,8 +10,14 @@ namespace {
 constexpr float kRefreshDelay = 0.001f;
 }
 
-void LocalizedText::start() {
+void LocalizedText::enlist() {
+    if (enlisted_) return;
+    enlisted_ = true;
     Localization::AddText(this);
+}
+
+void LocalizedText::start() {
+    enlist();
     if (eng::Text* own = getComponent<eng::Text>()) _text = own;
     Refresh();
 }
@@ -53,6 +59,8 @@ void LocalizedText::setKeyed(eng::Text& label, std::string key, std::string fall
     l->fallback = std::move(fallback);
     l->prefix = std::move(prefix);
     l->suffix = std::move(suffix);
+    // At once, not at its start: a label keyed on a hidden screen follows a switch made meanwhile.
+    l->enlist();
     label.setText(l->compose());
 }
 

@@ -34,6 +34,9 @@ class LocalizedText : public eng::Behaviour {
     void start() override;
 
   private:
+    // Joins the labels a language switch refreshes (once).
+    void enlist();
     std::string compose() const;
     void apply();
+    bool enlisted_ = false;
 };

@@ -224,17 +224,13 @@ void Upgrade::init() {
 }
 
 void Upgrade::updateBow() {
-    DataHolder* h = dataHolder.get();
+    const DataHolder* h = dataHolder.get();
     if (!h) return;
     const int stored = h->gameData.ArcheryId;
-    const bool owned = h->archeryData.hasArchery(stored) && h->archeryData.GetArcheryD(stored).bought;
-    // The shop puts an unowned equipped bow back to bow 0 when it opens; until then the figures
-    // already show what the duel will.
-    const int id = owned ? stored : 0;
-    const SpritePtr bow =
-        static_cast<size_t>(id) < h->archeryAvatar.size() && h->archeryAvatar[static_cast<size_t>(id)]
-            ? h->archeryAvatar[static_cast<size_t>(id)]
-            : h->getArcherySpr(id);
+    // Bow 0 for a stored bow that is not owned, as the duel's hero is dressed.
+    const bool owned =
+        h->archeryData.hasArchery(stored) && h->archeryData.listArchery[static_cast<size_t>(stored)].bought;
+    const SpritePtr bow = h->getArcherySpr(owned ? stored : 0);
     for (const Ref<SpriteRenderer>& r : figureBows)
         if (SpriteRenderer* renderer = r.get(); renderer && renderer->sprite() != bow)
             renderer->setSprite(bow);

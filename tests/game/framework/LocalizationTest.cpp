@@ -208,6 +208,31 @@ TEST_F(LocalizationTest, LabelsOfAScreenThatIsGoneAreSkipped) {
     EXPECT_EQ(hiddenText->text(), "Start") << "a hidden label stays registered and follows";
 }
 
+// Captions a screen picks from code as its state changes, on a screen that was never shown.
+TEST_F(LocalizationTest, CodeKeyedLabelsShowAtOnceFollowASwitchAndPlainTextsStayAsTheyAre) {
+    auto* screen = eng::GameObject::create("Screen");
+    screen->setActive(false);
+    auto* keyedGo = eng::GameObject::create("Caption", &screen->transform());
+    auto* caption = keyedGo->addComponent<eng::Text>();
+    auto* plainGo = eng::GameObject::create("Name", &screen->transform());
+    auto* name = plainGo->addComponent<eng::Text>();
+
+    LocalizedText::setKeyed(*caption, "start", "", "3/5 ");
+    EXPECT_EQ(caption->text(), "3/5 开始") << "shown at once, count kept before the text";
+    LocalizedText::setKeyed(*name, "no_such_key", "Talvek");
+    EXPECT_EQ(name->text(), "Talvek") << "the fallback stands in for a key the table lacks";
+    LocalizedText::setPlain(*name, "");  // the screen clears a label it had keyed before
+
+    Localization::ChangeLanguage("en");
+    frames(2);
+    EXPECT_EQ(caption->text(), "3/5 Start");
+    EXPECT_EQ(name->text(), "") << "a plain text is not put back to the old key";
+    screen->setActive(true);
+    frames(2);
+    EXPECT_EQ(caption->text(), "3/5 Start") << "its start keeps the switched text";
+    EXPECT_EQ(name->text(), "");
+}
+
 TEST_F(LocalizationTest, ALabelWithoutItsTextSaysSoAndLooksAgain) {
     auto* go = eng::GameObject::create("Bare");
     auto* label = go->addComponent<LocalizedText>();

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/Localization.h"
 #include "game/screens/AchieCell.h"
 #include "game/screens/AchievementPopup.h"
 #include "game/screens/RewardScreenFixture.h"
@@ -123,6 +124,24 @@ TEST_F(AchievementTest, GemAndItemGiftsAreMarkedDoneButGrantNothing) {
     EXPECT_EQ(holder->achievementData.achievements.at(1).achievementInfos[0].statusAchis, StatusAchi::Done);
     EXPECT_EQ(match->getCoin(), coins);
     EXPECT_TRUE(row->giftPanel->activeSelf());
+}
+
+// The rows' names and descriptions come from the table by target; a switch while the screen shows
+// re-labels them, and a row of a target the table lacks keeps its record's text.
+TEST_F(AchievementTest, ALanguageSwitchReLabelsTheRowsAtOnce) {
+    struct Restore {
+        ~Restore() { Localization::ChangeLanguage(Localization::kDefaultLanguage); }
+    } restore;
+    AchieCell* row = openRow(1);
+    ASSERT_EQ(row->txtName->text(), "任务2");
+    ASSERT_EQ(row->txtDescription->text(), "击杀敌人");
+    Localization::ChangeLanguage("en");
+    frame();
+    EXPECT_EQ(row->txtName->text(), "Quest 2");
+    EXPECT_EQ(row->txtDescription->text(), "Defeat enemies");
+    Localization::ChangeLanguage("zh-cn");
+    frame();
+    EXPECT_EQ(row->txtName->text(), "任务2");
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The hero screen built on the real scene: the carousel, unlocking by video, equipping and the
 // level-by-level upgrades, each result read back from the store file.
+#include <vector>
+
 #include "content/screens/meta/HeroScreen.h"
+#include "content/screens/meta/ShopScreen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/Localization.h"
+#include "game/screens/CellShop.h"
+#include "game/screens/CoinFlyUp.h"
 #include "game/screens/ShopController.h"
 #include "game/screens/UIController.h"
 #include "game/screens/Upgrade.h"
@@ -284,6 +291,136 @@ TEST_F(HeroScreenTest, TheHudOpensTheScreenAndItsShopOfferOpensTheCoinTab) {
     ASSERT_NE(ui->shopController.get(), nullptr);
     EXPECT_TRUE(ui->shopGroup->activeSelf());
     EXPECT_EQ(ui->shopController->currentTab(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether an active part of carousel figure `slot` shows `picture`.
+bool figureShows(const Upgrade& up, size_t slot, const eng::SpritePtr& picture) {
+    std::vector<eng::SpriteRenderer*> parts;
+    up.heroParrent[slot]->getComponentsInChildren<eng::SpriteRenderer>(parts, false);
+    for (const eng::SpriteRenderer* r : parts)
+        if (r->sprite() == picture && r->enabled() && r->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+TEST_F(HeroScreenTest, TheCarouselFiguresHoldTheBowTheDuelsHeroHoldsAndFollowTheShop) {
+    holder->archeryData.listArchery.at(3).bought = true;
+    holder->gameData.ArcheryId = 5;  // stored, but never bought: the hero is dressed with bow 0
+    open();
+    const eng::SpritePtr bow0 = holder->getArcherySpr(0), bow3 = holder->getArcherySpr(3);
+    ASSERT_TRUE(bow0 && bow3 && bow0 != bow3);
+    ASSERT_EQ(centreName(), "talvek");
+    EXPECT_TRUE(figureShows(*up, 1, bow0));
+    EXPECT_TRUE(figureShows(*up, 0, bow0)) << "the side hero holds it too";
+    EXPECT_FALSE(figureShows(*up, 2, bow0)) << "the coming-soon figure holds nothing";
+
+    // Equipped in the shop while the hero screen is closed.
+    root->setActive(false);
+    eng::GameObject* shopRoot = content::buildShopScreen(canvas());
+    auto* shop = shopRoot->getComponent<ShopController>();
+    shop->uIController.reset();
+    shopRoot->setActive(true);
+    frame();
+    shop->GetCellArchery(3)->btn_onEquip();
+    shop->onClose();
+    root->setActive(true);
+    frame();
+    EXPECT_TRUE(figureShows(*up, 1, bow3));
+    EXPECT_FALSE(figureShows(*up, 1, bow0));
+    EXPECT_EQ(hero->archerySpr->sprite(), bow3) << "the same bow as the duel's hero";
+}
+
+// Presses go through the pointer, as a finger would, at the control's place on the screen.
+TEST_F(HeroScreenTest, NothingBehindTheNotificationBoxCanBePressedWhileItShows) {
+    talvekLevel = 3;
+    coins = 100;
+    open();
+    auto tap = [this](const char* path) {
+        eng::Transform* t = root->transform().find(path);
+        ASSERT_NE(t, nullptr) << path;
+        const eng::Vec3 p = t->position();
+        press({p.x, p.y});
+        lift({p.x, p.y});
+    };
+    tap("box/btnUpgrade");
+    ASSERT_TRUE(shown(up->notifyUpgrade)) << "too few coins: the box asks about the shop";
+    step(0.5f);
+
+    tap("box/btnRight");
+    tap("box/btnLeft");
+    step(1.2f);
+    EXPECT_EQ(centreName(), "talvek") << "the arrows behind the box did not turn the carousel";
+    tap("box/close");
+    EXPECT_TRUE(up->isOpen()) << "the close button behind the box did not close the screen";
+    tap("box/btnUpgrade");
+    EXPECT_TRUE(shown(up->notifyUpgrade));
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 3);
+
+    tap("notifyUpgrade/box/btnCancel");
+    EXPECT_FALSE(shown(up->notifyUpgrade)) << "the box's own buttons work";
+    tap("box/btnRight");
+    step(1.2f);
+    EXPECT_EQ(centreName(), "morrik") << "with the box gone the arrows work again";
+    tap("box/close");
+    EXPECT_FALSE(up->isOpen());
+}
+
+TEST_F(HeroScreenTest, AnUpgradeShowsItsPriceLeavingTheCounter) {
+    talvekLevel = 0;
+    coins = 1000;
+    open();
+    UIController* ui = match->ui_Controller.get();
+    ASSERT_NE(ui, nullptr);
+    CoinFlyUp* fly = up->coinFly.get();
+    ASSERT_NE(fly, nullptr);
+    up->btn_Upgrade();
+    EXPECT_EQ(ui->txtCoin->text(), "850") << "the counter drops at once";
+    EXPECT_EQ(storedRecord<GameData>()->coin, 850);
+    EXPECT_EQ(fly->flights(), 1);
+    ASSERT_TRUE(fly->spendText && fly->spendText->gameObject().activeSelf());
+    EXPECT_EQ(fly->spendText->text(), "-150");
+    frame();
+    EXPECT_TRUE(fly->coins[0]->gameObject().activeSelf()) << "coins are on their way to the price";
+    step(1.5f);
+    EXPECT_FALSE(fly->spendText->gameObject().activeSelf());
+    for (const auto& c : fly->coins) EXPECT_FALSE(c->gameObject().activeSelf());
+    EXPECT_EQ(ui->txtCoin->transform().localScale().x, 1.f) << "the counter's swell settles";
+}
+
+// A switch made while the screen shows (from the settings over it) re-labels what the screen set
+// from code, without reopening it.
+TEST_F(HeroScreenTest, ALanguageSwitchReLabelsTheCaptionsTheScreenSet) {
+    talvekLevel = 3;
+    coins = 100;
+    open();
+    up->btn_Upgrade();  // the not-enough-coins box
+    ASSERT_EQ(side(), "升级");
+    const std::string zhName = up->txtHeroName->text();
+    Localization::ChangeLanguage("en");
+    frame();
+    EXPECT_EQ(side(), Localization::GetString("hero_btn_upgrade"));
+    EXPECT_NE(side(), "升级");
+    EXPECT_EQ(up->txtHeroName->text(), Localization::GetString("hero_name_talvek"));
+    EXPECT_NE(up->txtHeroName->text(), zhName);
+    EXPECT_EQ(up->txtNotifyUpgrade->text(),
+              Localization::LineBreaks(Localization::GetString("hero_not_enough_coins")));
+    // The main button still acts on its re-labelled caption.
+    up->btnCancelNotifyUpgrade->click();
+    match->coin = 1000;
+    up->btn_Upgrade();
+    EXPECT_EQ(storedRecord<HeroData>()->heroPoints[0].level, 4);
+    // Captions set after the switch stay in the new language, and the way back works too.
+    step(1.2f);
+    up->btn_onRight();
+    step(1.2f);
+    EXPECT_EQ(side(), Localization::GetString("hero_btn_unlock"));
+    Localization::ChangeLanguage("zh-cn");
+    frame();
+    EXPECT_EQ(side(), "解锁");
+    EXPECT_EQ(centred(), "解锁");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameTool.h"
+#include "game/framework/Localization.h"
 #include "game/services/U8SDKInterface.h"
 #include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
@@ -34,6 +35,7 @@ class MetaShopFixture : public GameplaySceneFixture {
     }
     void TearDown() override {
         GameplaySceneFixture::TearDown();
+        Localization::ChangeLanguage(Localization::kDefaultLanguage);
         eng::Time::setTimeScale(1);
         U8SDKInterface::UseBackend(std::nullopt);
         eng::PlayerPrefs::deleteAll();

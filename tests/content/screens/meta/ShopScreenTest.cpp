@@ -1,10 +1,15 @@
 // The bow shop built on the real scene: the first opening, the cells' states, buying, videos,
 // equipping and upgrades, each result read back from the store file.
+#include <vector>
+
 #include "content/screens/meta/ShopScreen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/Localization.h"
 #include "game/screens/CellShop.h"
+#include "game/screens/CoinFlyUp.h"
+#include "game/screens/MyCoinItem.h"
 #include "game/screens/ShopController.h"
 #include "game/screens/UIController.h"
 #include "game/services/ToastMgr.h"
@@ -241,6 +246,100 @@ TEST_F(ShopScreenTest, TheHudsCoinShortcutOpensTheShopOnItsCoinTabAndItsCloseGoe
     EXPECT_FALSE(ui->shopGroup->activeSelf());
     EXPECT_FALSE(built->isOpen());
     EXPECT_EQ(hero->archerySpr->sprite(), holder->getArcherySpr(0)) << "the preview is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// The video bundles of the coin tab, pressed through their buttons with the no-ad back-end (every
+// video completes at once).
+TEST_F(ShopScreenTest, AVideoBundlePaidOnTheCoinTabFliesToTheCounterAndIsStored) {
+    open(100);
+    shop->btn_tab(1);
+    frame();
+    std::vector<MyCoinItem*> bundles;
+    root->getComponentsInChildren<MyCoinItem>(bundles, false);
+    MyCoinItem* bundle = nullptr;
+    for (MyCoinItem* b : bundles)
+        if (b->Id == 2) bundle = b;
+    ASSERT_NE(bundle, nullptr);
+    CoinFlyUp* fly = shop->coinFly.get();
+    ASSERT_NE(fly, nullptr);
+    UIController* ui = match->ui_Controller.get();
+    ASSERT_NE(ui, nullptr);
+
+    for (int i = 0; i < bundle->Max; ++i) bundle->BtnAd->click();
+    EXPECT_EQ(fly->flights(), 0) << "videos alone pay nothing";
+    ASSERT_TRUE(bundle->BtnClaim->gameObject().activeSelf());
+    bundle->BtnClaim->click();
+    EXPECT_EQ(match->coin, 100 + 2550);
+    EXPECT_EQ(ui->txtCoin->text(), "2650");
+    EXPECT_EQ(storedRecord<GameData>()->coin, 2650) << "the store file holds the bundle";
+    EXPECT_EQ(fly->flights(), 1);
+    EXPECT_FALSE(fly->spendText->gameObject().activeSelf()) << "a grant shows no price";
+
+    // The coins leave the bundle and land on the counter.
+    const eng::Vec3 counter = ui->txtCoin->transform().position();
+    eng::Transform& first = *fly->coins[0];
+    ASSERT_TRUE(first.gameObject().activeSelf());
+    EXPECT_LT(eng::Vec3::distance(first.position(), bundle->transform().position()), 1e-3f);
+    const float startDistance = eng::Vec3::distance(first.position(), counter);
+    EXPECT_GT(startDistance, 1.f) << "world units: the bundle is far from the counter";
+    step(0.4f);
+    EXPECT_LT(eng::Vec3::distance(first.position(), counter), startDistance * 0.8f);
+    step(1.f);
+    for (const auto& c : fly->coins) EXPECT_FALSE(c->gameObject().activeSelf());
+    // A second claim before new videos pays nothing and flies nothing.
+    bundle->BtnClaim->click();
+    EXPECT_EQ(storedRecord<GameData>()->coin, 2650);
+    EXPECT_EQ(fly->flights(), 1);
+}
+
+TEST_F(ShopScreenTest, PricesPaidLeaveTheCounterAndRefusedOnesDoNot) {
+    open(1000);
+    CoinFlyUp* fly = shop->coinFly.get();
+    UIController* ui = match->ui_Controller.get();
+    ASSERT_TRUE(fly && ui);
+    const int price = cell(1).prince;
+    ASSERT_LT(price, 1000);
+    cell(1).btn_onBuy();
+    EXPECT_EQ(ui->txtCoin->text(), std::to_string(1000 - price));
+    EXPECT_EQ(fly->flights(), 1);
+    EXPECT_EQ(fly->spendText->text(), "-" + std::to_string(price));
+    EXPECT_TRUE(fly->spendText->gameObject().activeSelf());
+    step(1.5f);
+    EXPECT_FALSE(fly->spendText->gameObject().activeSelf());
+
+    shop->btn_upgradeArchery(0);
+    EXPECT_EQ(fly->flights(), 2);
+    EXPECT_EQ(fly->spendText->text(), "-200");
+    EXPECT_EQ(storedRecord<GameData>()->coin, 1000 - price - 200);
+
+    // Too few coins: nothing is paid, so nothing leaves the counter.
+    match->coin = 10;
+    cell(2).btn_onBuy();
+    shop->btn_upgradeArchery(0);
+    EXPECT_EQ(fly->flights(), 2);
+}
+
+TEST_F(ShopScreenTest, ALanguageSwitchReLabelsTheCaptionsTheShopSet) {
+    open();
+    shop->onShowInfoArchery(0);
+    ASSERT_EQ(shop->txt_upgrade->text(), "升级下一个等级 :");
+    ASSERT_EQ(cell(12).txtBtnWatchVideo->text(), "0/3 视频");
+    Localization::ChangeLanguage("en");
+    frame();
+    EXPECT_EQ(shop->txt_upgrade->text(), Localization::GetString("shop_upgrade_next"));
+    EXPECT_NE(shop->txt_upgrade->text(), "升级下一个等级 :");
+    EXPECT_EQ(cell(12).txtBtnWatchVideo->text(), "0/3" + Localization::GetString("shop_video_suffix"));
+    // A cell shown after the switch keeps its count with the new language's suffix.
+    cell(12).btn_onWatchVideo();
+    EXPECT_EQ(cell(12).txtBtnWatchVideo->text(), "1/3" + Localization::GetString("shop_video_suffix"));
+    Localization::ChangeLanguage("zh-cn");
+    frame();
+    EXPECT_EQ(cell(12).txtBtnWatchVideo->text(), "1/3 视频");
+    EXPECT_EQ(shop->txt_upgrade->text(), "升级下一个等级 :");
 }
 
 }  // namespace
