@@ -2,7 +2,7 @@
 // at 1080 x 1920 over the real "GamePlay" scene. Prints render_ms_median, render_ms_p99 and
 // labels_rerendered_per_frame with nothing changing, then the same for the hero screen.
 // `shop_frame --shots DIR` also writes both screens (and the coin tab) as PNGs, portrait and in a
-// 1280 x 720 landscape window.
+// 1280 x 720 landscape window, with coins in flight after a purchase, a bundle and an upgrade.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +24,11 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "game/data/GameTool.h"
 #include "game/framework/Localization.h"
 #include "game/match/GameManager.h"
+#include "game/screens/CellShop.h"
+#include "game/screens/MyCoinItem.h"
 #include "game/screens/ShopController.h"
 #include "game/screens/UIController.h"
 #include "game/screens/Upgrade.h"
@@ -107,20 +110,39 @@ int shots(const std::filesystem::path& dir) {
           std::tuple{1080, 1920, "en", "en"}}) {
         Run run;
         if (!run.start(w, h)) return 1;
+        // Switched after the screens were built, as the settings do: every label follows.
         Localization::ChangeLanguage(lang);
-        // Built in the chosen language (the first build above was in the default one).
-        if (std::string_view(lang) != "zh-cn") {
-            GameObject::destroy(run.hero);
-            run.hero = content::buildHeroScreen(GameObject::find("Canvas")->transform());
-            for (int i = 0; i < 2; ++i) run.engine.step(1.f / 60.f);
-        }
+        GameManager* match = findObjectOfType<GameManager>();
+        const auto flight = [&](const char* name) {
+            for (int i = 0; i < 15; ++i) run.engine.step(1.f / 60.f);  // the coins half-way
+            failed += !run.shot(dir / (std::string(name) + "_" + tag + ".png"));
+            for (int i = 0; i < 90; ++i) run.engine.step(1.f / 60.f);
+        };
         run.show(run.shop);
         failed += !run.shot(dir / (std::string("shop_") + tag + ".png"));
-        run.shop->getComponent<ShopController>()->btn_tab(1);
+        auto* shop = run.shop->getComponent<ShopController>();
+        if (match) {
+            match->addCoin(5000);
+            if (CellShop* cell = shop->GetCellArchery(1)) cell->btn_onBuy();
+            flight("shop_buy");
+        }
+        shop->btn_tab(1);
         run.engine.step(1.f / 60.f);
         failed += !run.shot(dir / (std::string("shop_coins_") + tag + ".png"));
+        std::vector<MyCoinItem*> bundles;
+        run.shop->getComponentsInChildren<MyCoinItem>(bundles, false);
+        if (!bundles.empty()) {
+            MyCoinItem* bundle = bundles.front();
+            for (int i = 0; i < bundle->Max; ++i) GameTool::AddCoinVideoCount(bundle->Id);
+            bundle->ShowButton();
+            bundle->OnClickCliamBtn();
+            flight("shop_bundle");
+        }
         run.show(run.hero);
         failed += !run.shot(dir / (std::string("hero_") + tag + ".png"));
+        run.hero->getComponent<Upgrade>()->btn_Upgrade();
+        flight("hero_upgrade");
+        for (int i = 0; i < 60; ++i) run.engine.step(1.f / 60.f);  // the upgrade guard clears
         // A locked hero in the centre, and the notification box over it.
         Upgrade* up = run.hero->getComponent<Upgrade>();
         up->btn_onRight();

@@ -56,14 +56,17 @@ bool CoinFlyUp::flyFromCounter(eng::Vec3 to, int price) {
         eng::Tweens::kill(t);
         eng::Tweens::kill(*mark);
         mark->setText("-" + std::to_string(price));
+        // Just under the counter, clear of its digits.
         t.setPosition(at);
-        const eng::Vec3 start = t.localPosition();
+        eng::Vec3 start = t.localPosition();
+        start.y -= kSpendBelow;
+        t.setLocalPosition(start);
         eng::Color colour = mark->color();
         colour.a = 1;
         mark->setColor(colour);
         mark->gameObject().setActive(true);
         eng::Ref<eng::GameObject> go(&mark->gameObject());
-        eng::Tweens::localMoveTo(t, {start.x, start.y - kSpendRise, start.z}, kSpendSeconds)
+        eng::Tweens::localMoveTo(t, {start.x, start.y - kSpendDrift, start.z}, kSpendSeconds)
             .setEase(eng::Ease::OutQuad)
             .setUnscaled();
         eng::Tweens::fadeTo(*mark, 0, kSpendSeconds)

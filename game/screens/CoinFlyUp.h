@@ -26,7 +26,8 @@ class CoinFlyUp : public eng::Behaviour {
     static constexpr float kPunchSeconds = 0.3f;
     static constexpr float kPunchScale = 1.3f;
     static constexpr float kSpendSeconds = 0.9f;
-    static constexpr float kSpendRise = 90.f;  // canvas units the "-price" mark drifts down
+    static constexpr float kSpendBelow = 70.f;  // canvas units under the counter the "-price" mark starts
+    static constexpr float kSpendDrift = 90.f;  // and how far it drifts down
 
     std::vector<eng::Ref<eng::Transform>> coins;  // hidden until a flight
     // A prize panel's picture: showing the panel with a coin prize starts a flight from it. Screens

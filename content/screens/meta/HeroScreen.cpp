@@ -245,9 +245,12 @@ GameObject* buildHeroScreen(Transform& parent) {
     // The main button: the side caption beside the price, or the centred caption alone.
     Button* main = button("btnUpgrade", b, "btn_upgrade", {0, -530}, {520, 150}, call(&Upgrade::btn_Upgrade));
     Transform& m = main->transform();
-    up->txtButtonUpgrade = label("txtButtonUpgrade", m, {-110, 6}, {240, 100}, "", 56, Color::hex(0xFFFFFF));
+    up->txtButtonUpgrade = label("txtButtonUpgrade", m, {-125, 6}, {200, 100}, "", 56, Color::hex(0xFFFFFF));
     up->txtButtonUpgrade_center =
         label("txtButtonUpgrade_center", m, {0, 6}, {440, 100}, "", 56, Color::hex(0xFFFFFF));
+    // Captions picked from code, longer in English: they shrink into their place.
+    for (Text* t : {up->txtButtonUpgrade.get(), up->txtButtonUpgrade_center.get(), up->txtHeroName.get()})
+        t->setShrinkToFit(true);
     RectTransform* priceRt = ui::centred("price", m, {145, 6}, {170, 90});
     up->txtValueUpgrade =
         ui::label(priceRt->gameObject(), "", 48, Color::hex(0xFFE066), TextAnchor::MiddleLeft);

@@ -111,6 +111,7 @@ CellShop* buildShopCell(Transform& parent) {
     Button* video = button("btnWatchVideo", t, "btn_orange_small", {0, -175}, {240, 90},
                            call(&CellShop::btn_onWatchVideo));
     cell->txtBtnWatchVideo = label("txt", video->transform(), {25, 5}, {180, 70}, "", 34, kWhite);
+    cell->txtBtnWatchVideo->setShrinkToFit(true);  // the suffix is longer in English
     cell->btnWatchVideo = &video->gameObject();
     Button* equip =
         button("btnEquip", t, "btn_green_small", {0, -130}, {240, 90}, call(&CellShop::btn_onEquip));
@@ -193,6 +194,7 @@ GameObject* buildShopScreen(Transform& parent) {
     }
     shop->txt_upgrade = label("txt_upgrade", info->transform(), {-190, -135}, {480, 80}, "", 40, kNavy,
                               TextAnchor::MiddleLeft);
+    shop->txt_upgrade->setShrinkToFit(true);
     Button* up = button("btnUpgrade", info->transform(), "btn_green_small", {290, -130}, {240, 90}, [self] {
         if (ShopController* s = self.get()) s->btn_upgradeArchery(s->infoId());
     });
