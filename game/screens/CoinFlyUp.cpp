@@ -19,6 +19,19 @@ void CoinFlyUp::onEnable() {
     flyToCounter(picture->transform().position());
 }
 
+void CoinFlyUp::onDisable() {
+    for (const eng::Ref<eng::Transform>& c : coins)
+        if (eng::Transform* coin = c.get()) {
+            eng::Tweens::kill(*coin);
+            coin->gameObject().setActive(false);
+        }
+    if (eng::Text* mark = spendText.get()) {
+        eng::Tweens::kill(mark->transform());
+        eng::Tweens::kill(*mark);
+        mark->gameObject().setActive(false);
+    }
+}
+
 eng::Text* CoinFlyUp::counter() const {
     const UIController* ui = eng::findObjectOfType<UIController>();
     return ui ? ui->txtCoin.get() : nullptr;

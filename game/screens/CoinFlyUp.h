@@ -41,6 +41,8 @@ class CoinFlyUp : public eng::Behaviour {
     eng::AudioClipPtr clip;
 
     void onEnable() override;
+    // A flight cut short by the screen closing must not greet its next opening, frozen mid-air.
+    void onDisable() override;
 
     // Coins fly from `from` (a world position) up to the counter, which swells as they land.
     // False when there is no counter to fly to.

@@ -388,6 +388,18 @@ TEST_F(HeroScreenTest, AnUpgradeShowsItsPriceLeavingTheCounter) {
     EXPECT_FALSE(fly->spendText->gameObject().activeSelf());
     for (const auto& c : fly->coins) EXPECT_FALSE(c->gameObject().activeSelf());
     EXPECT_EQ(ui->txtCoin->transform().localScale().x, 1.f) << "the counter's swell settles";
+
+    // Closed mid-flight: the next opening shows no coin frozen in the air.
+    step(1.f);  // the upgrade guard
+    up->btn_Upgrade();
+    frame();
+    ASSERT_TRUE(fly->coins[0]->gameObject().activeSelf());
+    up->onClose();
+    frame();
+    root->setActive(true);
+    frame();
+    EXPECT_FALSE(fly->spendText->gameObject().activeSelf());
+    for (const auto& c : fly->coins) EXPECT_FALSE(c->gameObject().activeSelf());
 }
 
 // A switch made while the screen shows (from the settings over it) re-labels what the screen set
