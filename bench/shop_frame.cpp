@@ -148,7 +148,7 @@ int shots(const std::filesystem::path& dir) {
         up->btn_onRight();
         for (int i = 0; i < 80; ++i) run.engine.step(1.f / 60.f);
         failed += !run.shot(dir / (std::string("hero_locked_") + tag + ".png"));
-        up->onShowNotify("金币不足. 是否进入商店?", [] {});
+        up->onShowNotify(Localization::LineBreaks(Localization::GetString("hero_not_enough_coins")), [] {});
         for (int i = 0; i < 30; ++i) run.engine.step(1.f / 60.f);
         failed += !run.shot(dir / (std::string("hero_notify_") + tag + ".png"));
         std::printf("screens written to %s (%s)\n", dir.c_str(), tag);

@@ -116,6 +116,7 @@ void buildHeroFigure(GameObject& inner, std::string_view look, std::vector<Ref<G
             GameObject* bow = sprite("archery", inner.transform(), Resources::loadSprite(bowSpritePath(0)),
                                      gripAt(), it.order);
             bow->transform().setLocalEulerAngles({0, 0, kRestAim + kBowInHand});
+            sprite("string", bow->transform(), shopUiSprite("bow_string"), {-0.35f, 0, 0}, it.order + 1);
             up.figureBows.emplace_back(bow->getComponent<SpriteRenderer>());
             continue;
         }

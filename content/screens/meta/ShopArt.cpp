@@ -165,6 +165,16 @@ void registerShopUiArt() {
     reg("dim", {100, 100}, [](VectorArt& a) {
         a.rect(0, 0, 100, 100).fill(eng::Color{0.06f, 0.07f, 0.16f, 0.72f});
     });
+    // The string of a carousel figure's bow, in bow units: nock to nock, as the duel draws it at rest.
+    eng::Resources::registerSprite(
+        shopUiSpritePath("bow_string"),
+        VectorArt::makeSprite(
+            "bow_string", {0.1f, 2.7f},
+            [](VectorArt& a) {
+                // Outlined, so it reads on the light panel too.
+                a.rect(3, 1, 4, 268).fill(Color::hex(0xF4EFE1)).outline(P::outline(), 2);
+            },
+            {0.5f, 0.5f}, 10, 270));
     // The coming-soon figure: a hooded silhouette with a question mark, in figure units (7 tall).
     eng::Resources::registerSprite(
         shopUiSpritePath("mystery"),
