@@ -113,9 +113,10 @@ int shots(const std::filesystem::path& dir) {
         // Switched after the screens were built, as the settings do: every label follows.
         Localization::ChangeLanguage(lang);
         GameManager* match = findObjectOfType<GameManager>();
+        const std::string suffix = std::string("_") + tag + ".png";  // a binding is not captured
         const auto flight = [&](const char* name) {
             for (int i = 0; i < 15; ++i) run.engine.step(1.f / 60.f);  // the coins half-way
-            failed += !run.shot(dir / (std::string(name) + "_" + tag + ".png"));
+            failed += !run.shot(dir / (name + suffix));
             for (int i = 0; i < 90; ++i) run.engine.step(1.f / 60.f);
         };
         run.show(run.shop);
