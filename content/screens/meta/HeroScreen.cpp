@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ constexpr float kBowInHand = -84.8f;
 
 Vec3 gripAt() {
     const Vec3 shoulder = partAt("arm_bow");
-    const float a = kRestAim * 3.14159265f / 180.f;
+    const float a = kRestAim * std::numbers::pi_v<float> / 180.f;
     // The grip is kBowArmLength down the arm's local -y.
     return {shoulder.x + fig::kBowArmLength * std::sin(a), shoulder.y - fig::kBowArmLength * std::cos(a), 0};
 }
