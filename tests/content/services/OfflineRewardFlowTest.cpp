@@ -11,6 +11,7 @@
 #include "game/fighters/Arrow.h"
 #include "game/framework/EventManager.h"
 #include "game/match/ToolControl.h"
+#include "game/screens/CellDailyGift.h"
 #include "game/screens/CellShop.h"
 #include "game/screens/CoinReward_2.h"
 #include "game/screens/DailyGift.h"
@@ -34,11 +35,12 @@ class RewardFlowTest;
 // (compared with what `arrange` left); `close` shows the screen can still be left or the match go on.
 struct Flow {
     const char* name;
-    bool video = true;        // paid by a rewarded video (else free or from stock: paid in any case)
-    bool hidden = false;      // a hidden video: it fails without a toast
-    bool savesAtOnce = true;  // the grant reaches the store file with the flow itself
-    bool retry = true;        // the same press can be tried again after a failure
-    bool countsVideo = true;  // adds to the watched-video counter when it pays
+    bool video = true;            // paid by a rewarded video (else free or from stock: paid in any case)
+    bool hidden = false;          // a hidden video: it fails without a toast
+    bool savesAtOnce = true;      // the grant reaches the store file with the flow itself
+    bool retry = true;            // the same press can be tried again after a failure
+    bool countsVideo = true;      // adds to the watched-video counter when it pays
+    bool retryNotWatched = true;  // the offer stays after a video reported as not watched
     std::function<void(RewardFlowTest&)> arrange;
     std::function<void(RewardFlowTest&)> act;
     std::function<bool(RewardFlowTest&)> granted;
@@ -64,6 +66,7 @@ class RewardFlowTest : public RewardFlowBed, public ::testing::WithParamInterfac
     using RewardFlowBed::ownedInFile;
     using RewardFlowBed::ownedInMemory;
     using RewardFlowBed::tap;
+    using RewardFlowBed::tapNamed;
     using RewardFlowBed::tapPath;
     using RewardFlowBed::ui;
 
@@ -99,10 +102,8 @@ class RewardFlowTest : public RewardFlowBed, public ::testing::WithParamInterfac
         EXPECT_FALSE(screen.activeSelf()) << screen.name() << " stays open";
     }
     void matchGoesOn() {
-        EXPECT_TRUE(GameManager::is_gameStart);
         EXPECT_FALSE(hero->is_die);
-        step(0.5f);
-        EXPECT_TRUE(hero->canAttack || !hero->is_idle);
+        EXPECT_TRUE(waitForRound(3.f)) << "the round goes on and the hero can shoot";
     }
 
     // What the flow's `granted` compares with.
@@ -199,7 +200,7 @@ const std::vector<Flow>& flows() {
             ASSERT_EQ(t.upgrade->heroParrent[1]->name(), "morrik");
             ASSERT_FALSE(t.holder->heroData.heroPoints[1].isUnlock);
         };
-        unlock.act = [](T& t) { t.upgrade->btn_Upgrade(); };
+        unlock.act = [](T& t) { t.tapNamed(*t.screen, "btnUpgrade"); };
         unlock.granted = [](T& t) { return t.holder->heroData.heroPoints[1].isUnlock; };
         unlock.close = [](T& t, bool) {
             t.upgrade->onCloseNotification();
@@ -260,7 +261,7 @@ const std::vector<Flow>& flows() {
             t.frame();
             t.coinBefore = t.match->coin;
         };
-        gift.act = [](T& t) { t.videoGift->OnClickClaimBtn(); };
+        gift.act = [](T& t) { t.tap(t.videoGift->BtnCliam->gameObject()); };
         gift.granted = [](T& t) { return t.match->coin == t.coinBefore + 1000; };
         gift.close = [](T&, bool) { EXPECT_TRUE(GameTool::IsGetVideoReward(1)); };
         v.push_back(gift);
@@ -274,7 +275,7 @@ const std::vector<Flow>& flows() {
             t.screen = &t.ladder->gameObject();
             t.intBefore = t.ladder->index;
         };
-        steps.act = [](T& t) { t.ladder->btn_watchVideo(); };
+        steps.act = [](T& t) { t.tap(t.ladder->btnClaim->gameObject()); };
         steps.granted = [](T& t) { return t.ladder->index == t.intBefore + 1; };
         steps.close = [](T& t, bool) { t.closeByBackKey(*t.screen); };
         v.push_back(steps);
@@ -292,7 +293,7 @@ const std::vector<Flow>& flows() {
         Flow missed;
         missed.name = "daily_gift_missed_day";
         missed.arrange = openCalendar;
-        missed.act = [](T& t) { t.calendar->btn_watchVideo(1); };
+        missed.act = [](T& t) { t.tap(t.calendar->cellDailyGifts[1]->btnWatchVideo->gameObject()); };
         missed.granted = [](T& t) {
             return t.holder->dailyGiftData.giftDays[1].typeOfDaily == TypeOfDaily::Done;
         };
@@ -305,7 +306,7 @@ const std::vector<Flow>& flows() {
         today.countsVideo = false;
         today.retry = false;
         today.arrange = openCalendar;
-        today.act = [](T& t) { t.calendar->btn_getGift(2); };
+        today.act = [](T& t) { t.tap(t.calendar->cellDailyGifts[2]->btnClaim->gameObject()); };
         today.granted = [](T& t) {
             return t.holder->dailyGiftData.giftDays[2].typeOfDaily == TypeOfDaily::Done;
         };
@@ -327,7 +328,7 @@ const std::vector<Flow>& flows() {
         Flow spinVideo;
         spinVideo.name = "spin_video_turn";
         spinVideo.arrange = openSpin;
-        spinVideo.act = [](T& t) { t.spin->btn_spinByVideo(); };
+        spinVideo.act = [](T& t) { t.tapNamed(*t.screen, "BtnVideo"); };
         spinVideo.granted = [](T& t) { return t.holder->gameData.numWatchVideo == t.intBefore + 1; };
         spinVideo.close = closeSpin;
         v.push_back(spinVideo);
@@ -343,7 +344,7 @@ const std::vector<Flow>& flows() {
             t.holder->gameData.numSpin = 1;
             t.match->saveData();
         };
-        spinFree.act = [](T& t) { t.spin->btn_spin(); };
+        spinFree.act = [](T& t) { t.tapNamed(*t.screen, "BtnFree"); };
         spinFree.granted = [](T& t) { return t.holder->gameData.numSpin == 0; };
         spinFree.close = [closeSpin](T& t, bool paid) {
             closeSpin(t, paid);
@@ -360,7 +361,8 @@ const std::vector<Flow>& flows() {
             ASSERT_TRUE(t.stepUntil([&] { return !t.lucky->isRun; }, 5.f));
             t.coinBefore = t.match->coin;
         };
-        needle.act = [](T& t) { t.lucky->btn_watchVideo(); };
+        needle.act = [](T& t) { t.tapNamed(*t.lucky->upgradeReward, "BtnVideo"); };
+        needle.retryNotWatched = false;  // a video not watched to the end withdraws the whole offer
         needle.granted = [](T& t) { return t.match->coin == t.coinBefore + RewardPopup::kVideoCoins; };
         needle.close = [](T& t, bool) {
             t.lucky->btn_onClose();
@@ -512,7 +514,11 @@ TEST_P(RewardFlowTest, EndsWithoutFreezingSticksNowhereAndPaysOnlyForAWatchedVid
     }
 
     bool retried = false;
-    if (!paid && flow.retry) {
+    // A video that played and was not watched ends the flow through its failure action; one that could
+    // not be asked for ends at the toast.
+    const bool notWatched = (row.backend == FlowBackend::Test && row.condition == FlowCondition::NoAd) ||
+                            row.condition == FlowCondition::ClosedEarly;
+    if (!paid && flow.retry && (flow.retryNotWatched || !notWatched)) {
         // The video can play again: the same press now pays, once.
         apply(row.backend == FlowBackend::NoAd ? FlowCondition::NoAd : FlowCondition::Watched);
         retried = pays(flow.hidden);

@@ -180,6 +180,19 @@ class RewardFlowBed : public GameplaySceneFixture {
         eng::Input::injectPointerUp(c);
         frame();
     }
+    // A tap on the first descendant of `root` with that name.
+    void tapNamed(eng::GameObject& root, std::string_view name) {
+        eng::GameObject* found = findNamed(root.transform(), name);
+        ASSERT_NE(found, nullptr) << name << " under " << root.name();
+        tap(*found);
+    }
+    static eng::GameObject* findNamed(eng::Transform& t, std::string_view name) {
+        for (eng::Transform* c : t.children()) {
+            if (c->gameObject().name() == name) return &c->gameObject();
+            if (eng::GameObject* found = findNamed(*c, name)) return found;
+        }
+        return nullptr;
+    }
     void tapPath(eng::GameObject& root, std::string_view path) {
         eng::Transform* t = root.transform().find(std::string(path));
         ASSERT_NE(t, nullptr) << path;
