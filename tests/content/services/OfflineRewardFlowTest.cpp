@@ -470,6 +470,7 @@ std::vector<Row> rows() {
     const std::pair<FlowBackend, std::vector<FlowCondition>> backends[] = {
         {FlowBackend::Test, {FlowCondition::Watched, FlowCondition::NoAd, FlowCondition::Offline}},
         {FlowBackend::NoAd, {FlowCondition::NoAd, FlowCondition::Offline}},
+        {FlowBackend::Ios, {FlowCondition::NoAd, FlowCondition::Offline}},
         {FlowBackend::Sim,
          {FlowCondition::Watched, FlowCondition::NoAd, FlowCondition::Offline, FlowCondition::ClosedEarly}},
     };
@@ -501,7 +502,7 @@ TEST_P(RewardFlowTest, EndsWithoutFreezingSticksNowhereAndPaysOnlyForAWatchedVid
         EXPECT_EQ(ownedInMemory(), before) << "nothing granted, nothing taken";
         EXPECT_EQ(ownedInFile(), beforeInFile);
         if (!flow.hidden && (row.condition == FlowCondition::Offline ||
-                             (row.backend == FlowBackend::Sim && row.condition == FlowCondition::NoAd))) {
+                             (row.backend != FlowBackend::Test && row.condition == FlowCondition::NoAd))) {
             EXPECT_EQ(toast(),
                       row.condition == FlowCondition::Offline ? SDKManager::kNoNetwork : SDKManager::kNoAd)
                 << "the player is told why";

@@ -1,9 +1,9 @@
 #pragma once
 // The real "GamePlay" scene over a store file of its own, with the channel back-end chosen per test
-// (test back-end with its placeholder, no-ad, or the Android bridge over the desktop simulator) and
-// the ways a video can go: watched, no ad to show, offline, closed early. What the player owns is
-// read both from memory and from the store file, so a flow can be checked for goods it granted
-// without payment and for payments it lost.
+// (test back-end with its placeholder, no-ad, the Android bridge over the desktop simulator, or iOS
+// without its native side) and the ways a video can go: watched, no ad to show, offline, closed
+// early. What the player owns is read both from memory and from the store file, so a flow can be
+// checked for goods it granted without payment and for payments it lost.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -36,7 +36,7 @@
 #include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
-enum class FlowBackend { Test, NoAd, Sim };
+enum class FlowBackend { Test, NoAd, Sim, Ios };
 // Watched: the video plays to the end. NoAd: the back-end has no video to show (the test back-end
 // without its placeholder, the simulator with ads off). Offline: no network. ClosedEarly: the
 // simulator's video is closed before its end.
@@ -50,6 +50,8 @@ inline const char* backendName(FlowBackend b) {
             return "noad";
         case FlowBackend::Sim:
             return "sim";
+        case FlowBackend::Ios:
+            return "ios";
     }
     return "?";
 }
@@ -118,8 +120,9 @@ class RewardFlowBed : public GameplaySceneFixture {
             NativeActivity::setCurrent(sim_);
             U8SDKInterface::UseBackend(U8SDKInterface::Backend::Android);
         } else {
-            U8SDKInterface::UseBackend(b == FlowBackend::Test ? U8SDKInterface::Backend::Test
-                                                              : U8SDKInterface::Backend::NoAd);
+            U8SDKInterface::UseBackend(b == FlowBackend::Test   ? U8SDKInterface::Backend::Test
+                                       : b == FlowBackend::NoAd ? U8SDKInterface::Backend::NoAd
+                                                                : U8SDKInterface::Backend::Ios);
         }
     }
     static ChannelSimulator::Settings simSettings(FlowCondition c) {
@@ -148,8 +151,10 @@ class RewardFlowBed : public GameplaySceneFixture {
         }
     }
     // Whether a video request under the current condition pays out. The no-ad back-end pays every
-    // rewarded video at once and never shows a hidden one.
+    // rewarded video at once and never shows a hidden one; the iOS back-end without its native side
+    // has no video to show.
     bool pays(bool hiddenVideo) const {
+        if (backend_ == FlowBackend::Ios) return false;
         if (backend_ == FlowBackend::NoAd) return !hiddenVideo && condition_ != FlowCondition::Offline;
         return condition_ == FlowCondition::Watched;
     }
