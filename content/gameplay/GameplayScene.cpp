@@ -12,6 +12,7 @@
 #include "content/screens/meta/HeroScreen.h"
 #include "content/screens/meta/RewardScreens.h"
 #include "content/screens/meta/ShopScreen.h"
+#include "content/services/ui/AdPlaceholderCanvases.h"
 #include "content/obstacles/ObstacleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -185,6 +186,9 @@ void buildGameplayScene() {
     buildScreen(*gm);
     buildObstacles(*gm);
     buildGiftItem(*gm);
+    // Opened without the start-up scene (tests, replays), the test back-end's videos would have no
+    // placeholder to close them.
+    buildRewardVideoPlaceholder();
 }
 
 void registerGameplayScene() {

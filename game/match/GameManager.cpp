@@ -39,6 +39,7 @@
 #include "game/screens/NotificationPopup.h"
 #include "game/screens/PopupBase.h"
 #include "game/screens/UIController.h"
+#include "game/services/CloudArchive.h"
 #include "game/services/SDKManager.h"
 #include "game/services/ToastMgr.h"
 #include "game/services/U8SDKInterface.h"
@@ -351,6 +352,8 @@ void GameManager::gameWin() {
         // The killing hit's score lands 1.2 s after the hit, after the win was saved: save again so the
         // best score holds it and the panel never shows a best below the score beside it.
         saveData();
+        // A won mission is progress worth keeping off the device too, not only at pause and quit.
+        if (CloudArchive::HasInstance()) CloudArchive::Instance().Backup();
         if (UIController* ui = ui_Controller.get())
             ui->gameResultOnShow(true, coin, score, dataHolder ? dataHolder->gameData.highScore : score);
         playAudio(e_AudioClip.gameWin);

@@ -197,7 +197,7 @@ void DailyGift::btn_watchVideo(int index) {
     }
     videoPending_ = true;
     eng::Ref<DailyGift> self = this;
-    SDKManager::Instance().ShowReward(
+    const bool asked = SDKManager::Instance().ShowReward(
         [self, index] {
             DailyGift* gift = self.get();
             if (!gift) {
@@ -213,6 +213,7 @@ void DailyGift::btn_watchVideo(int index) {
         [self] {
             if (DailyGift* gift = self.get()) gift->videoPending_ = false;
         });
+    if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
 }
 
 void DailyGift::onVideoSuccess(int index) {

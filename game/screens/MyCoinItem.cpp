@@ -63,7 +63,7 @@ void MyCoinItem::OnClickAdBtn() {
     videoPending_ = true;
     eng::Ref<MyCoinItem> self = this;
     const int id = Id;
-    SDKManager::Instance().ShowReward(
+    const bool asked = SDKManager::Instance().ShowReward(
         [self, id] {
             // The count is the bundle's own stored counter, so a video that ends after the shop closed
             // still counts towards it.
@@ -79,6 +79,7 @@ void MyCoinItem::OnClickAdBtn() {
         [self] {
             if (MyCoinItem* item = self.get()) item->videoPending_ = false;
         });
+    if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
 }
 
 void MyCoinItem::OnClickCliamBtn() {

@@ -94,7 +94,7 @@ void RewardPopup::btn_watchVideo() {
     }
     videoPending_ = true;
     eng::Ref<RewardPopup> self = this;
-    SDKManager::Instance().ShowReward(
+    const bool asked = SDKManager::Instance().ShowReward(
         [self] {
             RewardPopup* popup = self.get();
             if (!popup) {
@@ -112,6 +112,7 @@ void RewardPopup::btn_watchVideo() {
                 popup->watchVideoFail();
             }
         });
+    if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
 }
 
 void RewardPopup::watchVideoSuccess(bool complete) {

@@ -188,7 +188,7 @@ void ShopController::onWatchVideo(int id, CellShop* cell) {
     videoPending_ = true;
     Ref<ShopController> self = this;
     Ref<CellShop> cellRef = cell;
-    SDKManager::Instance().ShowReward(
+    const bool asked = SDKManager::Instance().ShowReward(
         [self, id, cellRef] {
             ShopController* s = self.get();
             if (!s) {
@@ -208,6 +208,7 @@ void ShopController::onWatchVideo(int id, CellShop* cell) {
         [self] {
             if (ShopController* s = self.get()) s->videoPending_ = false;
         });
+    if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
 }
 
 void ShopController::videoSuccess(int id, CellShop* cell) {

@@ -93,7 +93,7 @@ void Spin::btn_spinByVideo() {
     }
     videoPending_ = true;
     eng::Ref<Spin> self = this;
-    SDKManager::Instance().ShowReward(
+    const bool asked = SDKManager::Instance().ShowReward(
         [self] {
             Spin* spin = self.get();
             if (!spin) {
@@ -115,6 +115,7 @@ void Spin::btn_spinByVideo() {
         [self] {
             if (Spin* spin = self.get()) spin->videoPending_ = false;
         });
+    if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
 }
 
 void Spin::CompleteMethod(bool completed) {

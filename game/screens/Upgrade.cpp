@@ -273,7 +273,7 @@ void Upgrade::btn_Upgrade() {
             videoPending_ = true;
             videoHero_ = heroInfo;
             Ref<Upgrade> self = this;
-            SDKManager::Instance().ShowReward(
+            const bool asked = SDKManager::Instance().ShowReward(
                 [self] {
                     Upgrade* u = self.get();
                     if (!u) {
@@ -291,6 +291,7 @@ void Upgrade::btn_Upgrade() {
                 [self] {
                     if (Upgrade* u = self.get()) u->videoPending_ = false;
                 });
+            if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
         }
     }
     playClick();

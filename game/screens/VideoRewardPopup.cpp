@@ -112,7 +112,7 @@ void VideoRewardPopup::btn_watchVideo() {
     }
     videoPending_ = true;
     eng::Ref<VideoRewardPopup> self = this;
-    SDKManager::Instance().ShowReward(
+    const bool asked = SDKManager::Instance().ShowReward(
         [self] {
             VideoRewardPopup* popup = self.get();
             if (!popup) {
@@ -127,6 +127,7 @@ void VideoRewardPopup::btn_watchVideo() {
         [self] {
             if (VideoRewardPopup* popup = self.get()) popup->videoPending_ = false;
         });
+    if (!asked) videoPending_ = false;  // nothing will answer: the next press may ask again
 }
 
 void VideoRewardPopup::watchVideoSuccess() {

@@ -160,7 +160,7 @@ void SDKManager::ShowInters() {
     if (backend().getIntersFlag()) backend().ShowInters();
 }
 
-void SDKManager::ShowReward(Callback success, Callback fail, AdCallbacks callbacks) {
+bool SDKManager::ShowReward(Callback success, Callback fail, AdCallbacks callbacks) {
     backend().OnVideoResult = [callbacks = std::move(callbacks)](const AdParams& params) {
         callbacks.route(AdParams::AD_TYPE_VIDEO, "ShowReward", params);
     };
@@ -177,25 +177,26 @@ void SDKManager::ShowReward(Callback success, Callback fail, AdCallbacks callbac
         if (!self || self->videoShowing_) eng::Time::setTimeScale(1);
         if (self) self->videoShowing_ = false;
     };
-    ShowReward();
+    return ShowReward();
 }
 
-void SDKManager::ShowReward() {
+bool SDKManager::ShowReward() {
     if (!IsOnline()) {
         QC_LOG_INFO("{}", kNoNetwork);
         ToastMgr::Show(std::string(kNoNetwork));
-        return;
+        return false;
     }
     if (!backend().getVideoFlag()) {
         QC_LOG_INFO("{}", kNoAd);
         ToastMgr::Show(std::string(kNoAd));
-        return;
+        return false;
     }
     // Frozen before the request: a back-end that answers inside the call (no-ad builds, a failed
     // show) then leaves the game running again instead of frozen for good.
     eng::Time::setTimeScale(GameSetting::Instance().IsNoAd() ? 1.f : 0.f);
     videoShowing_ = true;
     backend().ShowReward();
+    return true;
 }
 
 void SDKManager::ShowHidenVideo(Callback success, Callback fail) {

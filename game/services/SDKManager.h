@@ -67,8 +67,10 @@ class SDKManager final : public eng::Behaviour, public IClientEventListener {
     void ShowBigNativeInters();
     void ShowInters(Callback closesuccess, AdCallbacks callbacks = {});
     void ShowInters();
-    void ShowReward(Callback success, Callback fail = {}, AdCallbacks callbacks = {});
-    void ShowReward();
+    // False when no video could be asked for (offline or none ready): the toast says why and neither
+    // callback will ever run, so a caller waiting on one must stop waiting.
+    bool ShowReward(Callback success, Callback fail = {}, AdCallbacks callbacks = {});
+    bool ShowReward();
     void ShowHidenVideo(Callback success, Callback fail = {});
     void ShowHiddenVideo();
     void ShowFloatIcon(float x, float y, AdCallbacks callbacks = {});

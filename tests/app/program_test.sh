@@ -57,6 +57,36 @@ autoplay)
     done
     grep -q "Autoplay:" "$out" && fail "the bot could not go on from the screen"
     ;;
+cloud-restore)
+    # A reinstall (the store deleted, the simulator's archive beside it kept) starts from the progress
+    # the last run backed up; an archive from a newer game is refused and the install starts afresh.
+    data="$work/data"
+    "$program" --headless --autoplay --missions 1 --seed 7 --skill 1 --backend sim --data-dir "$data" >"$out" 2>&1 \
+        || fail "the first mission's run exited with $?"
+    grep -q '^mission 1 win ' "$out" || fail "the bot did not win mission 1"
+    "$program" --headless --frames 200 --fixed-dt 0.016667 --backend sim --data-dir "$data" >"$out" 2>&1 \
+        || fail "the backing-up run exited with $?"
+    [ -s "$data/channel-archive.json" ] || fail "nothing was backed up to the simulator's archive"
+    cp "$data/channel-archive.json" "$work/archive.json"
+    rm -f "$data"/prefs.sqlite*
+    "$program" --headless --frames 200 --fixed-dt 0.016667 --backend sim --data-dir "$data" >"$out" 2>&1 \
+        || fail "the reinstalled run exited with $?"
+    grep -q "Cloud archive: restored" "$out" || fail "the fresh install was not restored from the archive"
+    "$program" --headless --autoplay --missions 1 --seed 7 --skill 1 --backend sim --data-dir "$data" >"$out" 2>&1 \
+        || fail "the restored install's run exited with $?"
+    grep -q '^mission 2 ' "$out" || fail "the restored install does not go on from mission 2"
+
+    rm -rf "$data" && mkdir -p "$data"
+    sed 's/\\"version\\":1,/\\"version\\":9,/' "$work/archive.json" >"$data/channel-archive.json"
+    grep -q 'version\\":9' "$data/channel-archive.json" || fail "the test could not make a newer archive"
+    "$program" --headless --frames 200 --fixed-dt 0.016667 --backend sim --data-dir "$data" >"$out" 2>&1 \
+        || fail "the run over a newer archive exited with $?"
+    grep -q "Cloud archive: restored" "$out" && fail "an archive from a newer game was restored"
+    grep -qi "newer version" "$out" || fail "no message about the newer archive"
+    "$program" --headless --autoplay --missions 1 --seed 7 --skill 1 --backend sim --data-dir "$data" >"$out" 2>&1 \
+        || fail "the afresh install's run exited with $?"
+    grep -q '^mission 1 ' "$out" || fail "the install refused its archive but did not start from mission 1"
+    ;;
 install)
     # Installed into a fresh prefix, the game runs from there and reads the data installed with it.
     prefix="$work/prefix"

@@ -182,6 +182,12 @@ void buildAdPlaceholderCanvases() {
     if (!findObjectOfType<UiCanvas_Setting>(true)) buildSetting();
 }
 
+void buildRewardVideoPlaceholder() {
+    registerServicesUiArt();
+    BuildScope scope;
+    if (!findObjectOfType<UiCanvas_RewardVideo>(true)) buildRewardVideo();
+}
+
 void buildToastBanner() {
     if (ToastMgr::HasInstance()) return;
     GameObject::create(std::string(ToastMgr::TypeName()))->addComponent<ToastMgr>();

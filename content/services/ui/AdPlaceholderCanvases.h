@@ -15,6 +15,9 @@ inline constexpr std::string_view kSettingCanvas = "UiCanvas_Setting";
 inline constexpr int kPlaceholderSortingOrder = 500;
 
 void buildAdPlaceholderCanvases();
+// Only the rewarded-video canvas, when none exists: a scene opened without the start-up scene needs
+// it for a video to end, while banner and interstitial stand-ins would cover the screen there.
+void buildRewardVideoPlaceholder();
 void buildToastBanner();
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/FindObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameTool.h"
@@ -11,6 +12,7 @@
 #include "game/match/Platform.h"
 #include "game/match/ToolControl.h"
 #include "game/services/SDKManager.h"
+#include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/game/match/MatchFlowFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -136,6 +138,10 @@ TEST_F(MatchAfterTest, EveryDefeatReachesTheDefeatPanelWithTheMatchFailed) {
                 eng::Application::setInternetReachability(eng::NetworkReachability::NotReachable);
                 [[fallthrough]];
             case End::NotWatched:
+                // Without the scene's reward placeholder the test back-end's video fails at once.
+                if (auto* canvas = eng::findObjectOfType<UiCanvas_RewardVideo>(true))
+                    eng::GameObject::destroy(&canvas->gameObject());
+                frame();
                 match->onWatchVideoToContinue();
                 break;
         }

@@ -108,9 +108,10 @@ TEST_F(SDKManagerTest, AVideoThatCannotBeShownToastsAndNeverFreezes) {
         eng::Application::setInternetReachability(c.network);
         int called = 0;
         LogCapture log;
-        sdk->ShowReward([&] { ++called; }, [&] { ++called; });
+        const bool asked = sdk->ShowReward([&] { ++called; }, [&] { ++called; });
         frame();
         EXPECT_EQ(toastText(), c.toast);
+        EXPECT_EQ(asked, !*c.toast) << "the caller learns that no answer will come";
         if (*c.toast) {
             EXPECT_TRUE(log.contains(c.toast));
             EXPECT_EQ(eng::Time::timeScale(), 1.f);

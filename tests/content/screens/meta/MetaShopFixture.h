@@ -98,8 +98,13 @@ class MetaShopFixture : public GameplaySceneFixture {
         placeholder_->BtnClose->click();
         step(0.5f);
     }
-    // The test back-end without its placeholder: every video fails.
-    void useFailingVideos() { U8SDKInterface::UseBackend(U8SDKInterface::Backend::Test); }
+    // The test back-end without its placeholder (the scene's own is removed): every video fails.
+    void useFailingVideos() {
+        U8SDKInterface::UseBackend(U8SDKInterface::Backend::Test);
+        if (auto* canvas = eng::findObjectOfType<UiCanvas_RewardVideo>(true))
+            eng::GameObject::destroy(&canvas->gameObject());
+        frame();
+    }
 
     std::filesystem::path dir_;
     eng::Ref<UiCanvas_RewardVideo> placeholder_;
