@@ -77,15 +77,7 @@ void Purchaser::grantStarterPack(bool freeClaim) {
         data.numSpin += kPackSpins;
         data.numProtect += kPackShields;
         data.numFireArrow += kPackFireArrows;
-        // Coins go through the match, whose next save would otherwise write its own count over them.
-        if (GameManager* match = eng::findObjectOfType<GameManager>(true)) {
-            match->addCoin(kPackCoins);
-            match->saveData();
-        } else {
-            data.coin += kPackCoins;
-            data.writePre();
-            eng::PlayerPrefs::save();
-        }
+        creditCoins(*holder, kPackCoins);
     } else {
         QC_LOG_ERROR("Starter pack: no saved game data in this scene; goods not granted");
     }
@@ -102,8 +94,21 @@ void Purchaser::purchaserSuccess(int numCoin) {
     if (txt) txt->setText("+" + std::to_string(numCoin));
     if (eff) eff->setActive(true);
     if (DataHolder* holder = DataHolder::Instance()) {
-        holder->gameData.coin += numCoin;
-        holder->gameData.writePre();
+        creditCoins(*holder, numCoin);
+    } else {
+        QC_LOG_ERROR("Bought coins: no saved game data in this scene; " + std::to_string(numCoin) +
+                     " coins not credited");
+    }
+}
+
+void Purchaser::creditCoins(DataHolder& holder, int numCoin) {
+    // Coins go through the match, whose next save would otherwise write its own count over them.
+    if (GameManager* match = eng::findObjectOfType<GameManager>(true)) {
+        match->addCoin(numCoin);
+        match->saveData();
+    } else {
+        holder.gameData.coin += numCoin;
+        holder.gameData.writePre();
         eng::PlayerPrefs::save();
     }
 }

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/E_Behaviour.h"
 
+class DataHolder;
+
 class Purchaser final : public E_Behaviour {
   public:
     static constexpr std::string_view kProduct_099 = "quiverclash.099";
@@ -57,4 +59,5 @@ class Purchaser final : public E_Behaviour {
   private:
     void buyAndReport(std::string_view productId);
     void grantStarterPack(bool freeClaim);
+    static void creditCoins(DataHolder& holder, int numCoin);
 };

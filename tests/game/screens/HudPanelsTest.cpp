@@ -26,6 +26,7 @@
 #include "game/screens/RateUs.h"
 #include "game/screens/Setting.h"
 #include "game/screens/UIController.h"
+#include "game/services/Purchaser.h"
 #include "tests/game/match/MatchFlowFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -451,6 +452,19 @@ TEST_F(HudPanelsTest, TheStarterPackIsClaimedFreeOnceAndThePanelClosesItself) {
     panel->setActive(true);
     EXPECT_TRUE(object("StarterPackagePanel/Box/BtnClaim/Ad")->activeSelf());
     GameTool::IsShowSpecialRewardPanel = false;
+}
+
+// Bought coins reach the match's own count, so its next save keeps them.
+TEST_F(HudPanelsTest, BoughtCoinsSurviveTheMatchsNextSave) {
+    loadStartScreen();
+    auto* purchaser = eng::findObjectOfType<Purchaser>(true);
+    ASSERT_NE(purchaser, nullptr);
+    const int coins = match->coin;
+    purchaser->purchaserSuccess(120);
+    EXPECT_EQ(match->coin, coins + 120);
+    match->saveData();
+    EXPECT_EQ(holder->gameData.coin, coins + 120);
+    EXPECT_EQ(text(ui->txtCoin), std::to_string(coins + 120));
 }
 
 }  // namespace
