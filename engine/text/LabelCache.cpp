@@ -34,6 +34,12 @@ void LabelCache::setRenderer(SDL_Renderer* renderer) {
     sdl_ = renderer;
 }
 
+void LabelCache::setKeepPixels(bool keep) {
+    if (keep == keepPixels_) return;
+    clear();
+    keepPixels_ = keep;
+}
+
 void LabelCache::release(Stored& s) {
     if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
     s.entry = {};
@@ -110,7 +116,8 @@ const LabelCache::Entry& LabelCache::get(std::span<const LabelRun> runs, const L
     SDL_UpdateTexture(tex, nullptr, scratch_.rgba.data(), scratch_.width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    s.entry = {tex, scratch_.width, scratch_.height};
+    s.entry = {tex, scratch_.width, scratch_.height, {}};
+    if (keepPixels_) s.entry.pixels = scratch_.rgba;
     return s.entry;
 }
 

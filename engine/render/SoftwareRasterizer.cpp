@@ -1,0 +1,258 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+// x / 255 for x up to 255 * 255, exact.
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Straight-alpha "over" of a colour of coverage a (1..254 or 255) onto a target pixel.
+inline void blend(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t na = 255 - a;
+    d[0] = static_cast<uint8_t>(div255(r * a + d[0] * na));
+    d[1] = static_cast<uint8_t>(div255(g * a + d[1] * na));
+    d[2] = static_cast<uint8_t>(div255(b * a + d[2] * na));
+    d[3] = static_cast<uint8_t>(a + div255(d[3] * na));
+}
+
+inline uint32_t pack(Rgba8 c) {
+    uint32_t p;
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    std::memcpy(&p, bytes, 4);
+    return p;
+}
+
+// One texel through the tint onto the target. The untinted case keeps opaque texels a plain copy,
+// which is most of any picture.
+inline void put(uint8_t* d, uint32_t texel, bool plain, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const auto* s = reinterpret_cast<const uint8_t*>(&texel);
+    if (plain) {
+        if (s[3] == 255) {
+            std::memcpy(d, &texel, 4);
+        } else if (s[3] != 0) {
+            blend(d, s[0], s[1], s[2], s[3]);
+        }
+        return;
+    }
+    const uint32_t a = div255(s[3] * ta);
+    if (a == 0) return;
+    blend(d, div255(s[0] * tr), div255(s[1] * tg), div255(s[2] * tb), a);
+}
+
+inline void fillRun(uint8_t* d, int count, Rgba8 c) {
+    if (c.a == 255) {
+        const uint32_t p = pack(c);
+        auto* w = reinterpret_cast<uint32_t*>(d);
+        std::fill(w, w + count, p);
+        return;
+    }
+    for (int i = 0; i < count; ++i, d += 4) blend(d, c.r, c.g, c.b, c.a);
+}
+
+inline int toInt(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+void SoftwareRasterizer::setTarget(void* pixels, int width, int height, int pitch) {
+    pixels_ = static_cast<uint8_t*>(pixels);
+    width_ = pixels ? std::max(0, width) : 0;
+    height_ = pixels ? std::max(0, height) : 0;
+    pitch_ = pitch;
+    resetClip();
+}
+
+void SoftwareRasterizer::resetClip() {
+    clipX0_ = clipY0_ = 0;
+    clipX1_ = width_;
+    clipY1_ = height_;
+}
+
+void SoftwareRasterizer::setClip(int x, int y, int w, int h) {
+    clipX0_ = std::clamp(x, 0, width_);
+    clipY0_ = std::clamp(y, 0, height_);
+    clipX1_ = std::clamp(x + std::max(0, w), clipX0_, width_);
+    clipY1_ = std::clamp(y + std::max(0, h), clipY0_, height_);
+}
+
+void SoftwareRasterizer::clearRect(int x, int y, int w, int h, Rgba8 colour) {
+    if (!pixels_) return;
+    colour.a = 255;
+    const int x0 = std::max(x, clipX0_), x1 = std::min(x + w, clipX1_);
+    const int y0 = std::max(y, clipY0_), y1 = std::min(y + h, clipY1_);
+    for (int yy = y0; yy < y1; ++yy) fillRun(row(yy) + static_cast<std::ptrdiff_t>(x0) * 4, x1 - x0, colour);
+}
+
+void SoftwareRasterizer::drawQuad(const CpuPicture* picture, const Vec2 corner[4], float u0, float v0,
+                                  float u1, float v1, Rgba8 tint) {
+    if (!pixels_ || tint.a == 0) return;
+    if (picture && (!picture->pixels || picture->width <= 0 || picture->height <= 0)) return;
+    const bool upright =
+        std::fabs(corner[0].y - corner[1].y) < 0.01f && std::fabs(corner[0].x - corner[3].x) < 0.01f;
+    if (upright && picture)
+        blitUpright(*picture, corner, u0, v0, u1, v1, tint);
+    else if (upright)
+        fillUpright(corner, tint);
+    else
+        drawTurned(picture, corner, u0, v0, u1, v1, tint);
+}
+
+// Placed as SDL places an upright copy: at whole pixels, at the picture's own size when the quad is
+// within a pixel of it (a sprite is baked at the size it is shown), otherwise stretched, nearest texel.
+void SoftwareRasterizer::blitUpright(const CpuPicture& pic, const Vec2 c[4], float u0, float v0, float u1,
+                                     float v1, Rgba8 tint) {
+    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+    const float fw = static_cast<float>(pic.width) * std::fabs(u1 - u0),
+                fh = static_cast<float>(pic.height) * std::fabs(v1 - v0);
+    const int w = toInt(std::fabs(x1 - x0 - fw) <= 1.f ? fw : x1 - x0);
+    const int h = toInt(std::fabs(y1 - y0 - fh) <= 1.f ? fh : y1 - y0);
+    const int left = toInt(x0), top = toInt(y0);
+    if (w <= 0 || h <= 0) return;
+    // The picture's u at the left edge and v at the top edge, wherever the corners put them.
+    const float uL = c[0].x <= c[1].x ? u0 : u1, uR = c[0].x <= c[1].x ? u1 : u0;
+    const float vT = c[0].y <= c[3].y ? v0 : v1, vB = c[0].y <= c[3].y ? v1 : v0;
+    const int dx0 = std::max(left, clipX0_), dx1 = std::min(left + w, clipX1_);
+    const int dy0 = std::max(top, clipY0_), dy1 = std::min(top + h, clipY1_);
+    if (dx0 >= dx1 || dy0 >= dy1) return;
+    // Texel positions in 16.16 fixed point at the destination pixels' centres.
+    const double tw = pic.width, th = pic.height;
+    const double stepU = (uR - uL) * tw / w, stepV = (vB - vT) * th / h;
+    const int64_t fxStep = std::llround(stepU * 65536.0);
+    const int64_t fxStart = std::llround((uL * tw + stepU * (dx0 - left + 0.5)) * 65536.0);
+    const int maxU = pic.width - 1, maxV = pic.height - 1;
+    const bool plain = (tint.r & tint.g & tint.b & tint.a) == 255;
+    for (int y = dy0; y < dy1; ++y) {
+        const double v = vT * th + stepV * (y - top + 0.5);
+        const int tv = std::clamp(static_cast<int>(std::floor(v)), 0, maxV);
+        const uint32_t* src = pic.pixels + static_cast<std::ptrdiff_t>(tv) * pic.width;
+        uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(dx0) * 4;
+        int64_t fx = fxStart;
+        for (int x = dx0; x < dx1; ++x, d += 4, fx += fxStep) {
+            const int tu = std::clamp(static_cast<int>(fx >> 16), 0, maxU);
+            put(d, src[tu], plain, tint.r, tint.g, tint.b, tint.a);
+        }
+    }
+}
+
+void SoftwareRasterizer::fillUpright(const Vec2 c[4], Rgba8 colour) {
+    // Edges at pixel centres, as a filled triangle pair covers them.
+    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+    const int dx0 = std::max(clipX0_, static_cast<int>(std::ceil(x0 - 0.5f)));
+    const int dx1 = std::min(clipX1_, static_cast<int>(std::ceil(x1 - 0.5f)));
+    const int dy0 = std::max(clipY0_, static_cast<int>(std::ceil(y0 - 0.5f)));
+    const int dy1 = std::min(clipY1_, static_cast<int>(std::ceil(y1 - 0.5f)));
+    for (int y = dy0; y < dy1; ++y) fillRun(row(y) + static_cast<std::ptrdiff_t>(dx0) * 4, dx1 - dx0, colour);
+}
+
+bool SoftwareRasterizer::span(const Vec2* poly, int n, int y, int& x0, int& x1) const {
+    const float yc = static_cast<float>(y) + 0.5f;
+    float lo = 0, hi = 0;
+    int crossings = 0;
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = poly[i], q = poly[(i + 1) % n];
+        // The same edge of two neighbouring shapes gives the same x: no pixel twice, none missed.
+        if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);
+        if (!(p.y <= yc && yc < q.y)) continue;
+        const float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+        lo = crossings ? std::min(lo, x) : x;
+        hi = crossings ? std::max(hi, x) : x;
+        ++crossings;
+    }
+    if (crossings < 2) return false;
+    x0 = std::max(clipX0_, static_cast<int>(std::ceil(lo - 0.5f)));
+    x1 = std::min(clipX1_, static_cast<int>(std::ceil(hi - 0.5f)));
+    return x0 < x1;
+}
+
+void SoftwareRasterizer::drawTurned(const CpuPicture* pic, const Vec2 c[4], float u0, float v0, float u1,
+                                    float v1, Rgba8 tint) {
+    const Vec2 c0 = c[0], ex = c[1] - c[0], ey = c[3] - c[0];
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return;  // no area
+    const float ymin = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    const float ymax = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    const int ry0 = std::max(clipY0_, static_cast<int>(std::ceil(ymin - 0.5f)));
+    const int ry1 = std::min(clipY1_, static_cast<int>(std::ceil(ymax - 0.5f)));
+    // A pixel centre p = c0 + ex * s + ey * t; s and t step linearly along a row.
+    const float is_x = ey.y / det, is_y = -ey.x / det, it_x = -ex.y / det, it_y = ex.x / det;
+    const int tw = pic ? pic->width : 0, th = pic ? pic->height : 0;
+    const float su = (u1 - u0) * static_cast<float>(tw), sv = (v1 - v0) * static_cast<float>(th);
+    const float ou = u0 * static_cast<float>(tw), ov = v0 * static_cast<float>(th);
+    const bool plain = (tint.r & tint.g & tint.b & tint.a) == 255;
+    for (int y = ry0; y < ry1; ++y) {
+        int x0 = 0, x1 = 0;
+        if (!span(c, 4, y, x0, x1)) continue;
+        uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(x0) * 4;
+        if (!pic) {
+            fillRun(d, x1 - x0, tint);
+            continue;
+        }
+        const float dy = static_cast<float>(y) + 0.5f - c0.y;
+        const float dx = static_cast<float>(x0) + 0.5f - c0.x;
+        float s = dx * is_x + dy * is_y, t = dx * it_x + dy * it_y;
+        for (int x = x0; x < x1; ++x, d += 4, s += is_x, t += it_x) {
+            const int u = std::clamp(static_cast<int>(ou + su * s), 0, tw - 1);
+            const int v = std::clamp(static_cast<int>(ov + sv * t), 0, th - 1);
+            put(d, pic->pixels[static_cast<std::ptrdiff_t>(v) * tw + u], plain, tint.r, tint.g, tint.b, tint.a);
+        }
+    }
+}
+
+void SoftwareRasterizer::drawTriangle(const Vec2 p[3], const Rgba8 colour[3]) {
+    if (!pixels_) return;
+    if (colour[0].a == 0 && colour[1].a == 0 && colour[2].a == 0) return;
+    const Vec2 e1 = p[1] - p[0], e2 = p[2] - p[0];
+    const float area = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(area) < 1e-6f) return;
+    const float ymin = std::min({p[0].y, p[1].y, p[2].y}), ymax = std::max({p[0].y, p[1].y, p[2].y});
+    const int ry0 = std::max(clipY0_, static_cast<int>(std::ceil(ymin - 0.5f)));
+    const int ry1 = std::min(clipY1_, static_cast<int>(std::ceil(ymax - 0.5f)));
+    const bool flat = colour[0] == colour[1] && colour[1] == colour[2];
+    // Each channel is a plane over the triangle: its value at p0 and its slopes in x and y.
+    float base[4], ddx[4], ddy[4];
+    const uint8_t* c0 = &colour[0].r;
+    const uint8_t* c1 = &colour[1].r;
+    const uint8_t* c2 = &colour[2].r;
+    for (int k = 0; k < 4; ++k) {
+        const float d1 = static_cast<float>(c1[k]) - c0[k], d2 = static_cast<float>(c2[k]) - c0[k];
+        base[k] = c0[k];
+        ddx[k] = (d1 * e2.y - d2 * e1.y) / area;
+        ddy[k] = (d2 * e1.x - d1 * e2.x) / area;
+    }
+    for (int y = ry0; y < ry1; ++y) {
+        int x0 = 0, x1 = 0;
+        if (!span(p, 3, y, x0, x1)) continue;
+        uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(x0) * 4;
+        if (flat) {
+            fillRun(d, x1 - x0, colour[0]);
+            continue;
+        }
+        const float dy = static_cast<float>(y) + 0.5f - p[0].y, dx = static_cast<float>(x0) + 0.5f - p[0].x;
+        float ch[4];
+        for (int k = 0; k < 4; ++k) ch[k] = base[k] + ddx[k] * dx + ddy[k] * dy;
+        for (int x = x0; x < x1; ++x, d += 4) {
+            auto at = [&](int k) { return static_cast<uint32_t>(std::clamp(std::lround(ch[k]), 0l, 255l)); };
+            const uint32_t a = at(3);
+            if (a == 255) {
+                d[0] = static_cast<uint8_t>(at(0));
+                d[1] = static_cast<uint8_t>(at(1));
+                d[2] = static_cast<uint8_t>(at(2));
+                d[3] = 255;
+            } else if (a != 0) {
+                blend(d, at(0), at(1), at(2), a);
+            }
+            for (int k = 0; k < 4; ++k) ch[k] += ddx[k];
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// Draws straight into a 32-bit RGBA pixel buffer (bytes R, G, B, A): solid fills, textured quads
+// (upright ones as nearest-texel blits, turned ones row span by row span) and triangles with a colour
+// per corner. Blending is the usual straight-alpha "over", as SDL's blend mode does it, with the tint
+// multiplied into every texel. Nothing here allocates: it is the whole frame on a software target,
+// where SDL's own geometry path allocates per quad and scans every triangle's bounding box.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct Rgba8 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Rgba8&) const = default;
+};
+
+// Pixels on the CPU, straight alpha, in the target's byte order.
+struct CpuPicture {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+class SoftwareRasterizer {
+  public:
+    // The buffer is borrowed; pitch in bytes. The clip starts as the whole buffer.
+    void setTarget(void* pixels, int width, int height, int pitch);
+    bool hasTarget() const { return pixels_ != nullptr; }
+    // Intersected with the buffer.
+    void setClip(int x, int y, int w, int h);
+    void resetClip();
+
+    // Overwrites the rectangle (clipped) with an opaque colour.
+    void clearRect(int x, int y, int w, int h, Rgba8 colour);
+    // A quad, corners in pixels in the order top left, top right, bottom right, bottom left of the
+    // picture (so a mirror or turn shows in where the corners lie); u and v run across the picture as
+    // fractions of it. Without a picture the quad is filled with the tint. The quad is taken as a
+    // parallelogram (every affine image of a rectangle is one).
+    void drawQuad(const CpuPicture* picture, const Vec2 corner[4], float u0, float v0, float u1, float v1,
+                  Rgba8 tint);
+    // A flat triangle whose colour runs between its corners' colours.
+    void drawTriangle(const Vec2 p[3], const Rgba8 colour[3]);
+
+  private:
+    void blitUpright(const CpuPicture& picture, const Vec2 corner[4], float u0, float v0, float u1, float v1,
+                     Rgba8 tint);
+    void fillUpright(const Vec2 corner[4], Rgba8 colour);
+    void drawTurned(const CpuPicture* picture, const Vec2 corner[4], float u0, float v0, float u1, float v1,
+                    Rgba8 tint);
+    // The pixel columns [x0, x1) of row y whose centres lie inside the convex polygon; false when none.
+    bool span(const Vec2* poly, int n, int y, int& x0, int& x1) const;
+    uint8_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_; }
+
+    uint8_t* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, pitch_ = 0;
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+};
+
+}  // namespace eng
