@@ -141,7 +141,7 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
         if (!GameManager::is_gameStart) return true;
         ++roundFrames;
         gAllocations = 0;
-        gCounting = true;
+        gCounting = roundFrames > kWarmFrames;
         auto t0 = std::chrono::steady_clock::now();
         renderer.drawFrame();
         auto t1 = std::chrono::steady_clock::now();
@@ -199,8 +199,9 @@ void playScreens() {
 
 }  // namespace
 
-int main() {
-    syntheticScene();
+// "play" measures only the play screens.
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "play") syntheticScene();
     playScreens();
     return 0;
 }

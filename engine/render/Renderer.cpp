@@ -568,8 +568,9 @@ Rgba8 rgba8(Color c) {
 }
 }  // namespace
 
-void Renderer::drawQuadCpu(const CpuPicture* picture, const Quad& q, Color tint) {
-    raster_.drawQuad(picture, q.corner, q.u0, q.v0, q.u1, q.v1, rgba8(tint));
+void Renderer::drawQuadCpu(const CpuPicture* picture, const Quad& q, Color tint,
+                           SoftwareRasterizer::Placement placement) {
+    raster_.drawQuad(picture, q.corner, q.u0, q.v0, q.u1, q.v1, rgba8(tint), placement);
 }
 
 // Bars beside the view black, the view the camera's background: each pixel written once.
@@ -668,13 +669,17 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
             case Item::Kind::Image:
                 if (it.kind == Item::Kind::Image && !it.sprite) {
                     if (cpuFrame_)
-                        drawQuadCpu(nullptr, it.quad, it.tint);
+                        drawQuadCpu(nullptr, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                     else
                         drawQuad(nullptr, it.quad, it.tint);
                 } else if (it.baked && it.baked->texture) {
                     if (cpuFrame_) {
                         const CpuPicture picture{it.baked->cpu.data(), it.baked->width, it.baked->height};
-                        if (!it.baked->cpu.empty()) drawQuadCpu(&picture, it.quad, it.tint);
+                        if (!it.baked->cpu.empty())
+                            drawQuadCpu(&picture, it.quad, it.tint,
+                                        it.kind == Item::Kind::Sprite
+                                            ? SoftwareRasterizer::Placement::Exact
+                                            : SoftwareRasterizer::Placement::Snapped);
                     } else {
                         drawQuad(it.baked->texture, it.quad, it.tint);
                     }
@@ -691,7 +696,7 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
             }
             case Item::Kind::Label:
                 if (cpuFrame_)
-                    drawQuadCpu(&it.labelPixels, it.quad, it.tint);
+                    drawQuadCpu(&it.labelPixels, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                 else
                     drawQuad(it.texture, it.quad, it.tint);
                 ++stats_.labels;

@@ -139,7 +139,8 @@ class Renderer final : public EngineSystem {
     void bakeWanted();
     void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
     void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
-    void drawQuadCpu(const CpuPicture* picture, const Quad& q, Color tint);
+    void drawQuadCpu(const CpuPicture* picture, const Quad& q, Color tint,
+                     SoftwareRasterizer::Placement placement);
     void clearCpu(const PixelRect& view, int outW, int outH, Color background);
     void clearSdl(const PixelRect& view, int outW, int outH, const Camera* camera);
     void drawLine(const LineRenderer& r, const Affine2D& worldToWindow, float alpha);

@@ -55,10 +55,6 @@ inline void fillRun(uint8_t* d, int count, Rgba8 c) {
     for (int i = 0; i < count; ++i, d += 4) blend(d, c.r, c.g, c.b, c.a);
 }
 
-inline int toInt(float v) {
-    return static_cast<int>(std::lround(v));
-}
-
 }  // namespace
 
 void SoftwareRasterizer::setTarget(void* pixels, int width, int height, int pitch) {
@@ -91,65 +87,142 @@ void SoftwareRasterizer::clearRect(int x, int y, int w, int h, Rgba8 colour) {
 }
 
 void SoftwareRasterizer::drawQuad(const CpuPicture* picture, const Vec2 corner[4], float u0, float v0,
-                                  float u1, float v1, Rgba8 tint) {
+                                  float u1, float v1, Rgba8 tint, Placement placement) {
     if (!pixels_ || tint.a == 0) return;
     if (picture && (!picture->pixels || picture->width <= 0 || picture->height <= 0)) return;
     const bool upright =
         std::fabs(corner[0].y - corner[1].y) < 0.01f && std::fabs(corner[0].x - corner[3].x) < 0.01f;
     if (upright && picture)
-        blitUpright(*picture, corner, u0, v0, u1, v1, tint);
+        blitUpright(*picture, corner, u0, v0, u1, v1, tint, placement);
     else if (upright)
-        fillUpright(corner, tint);
+        fillUpright(corner, tint, placement);
     else
         drawTurned(picture, corner, u0, v0, u1, v1, tint);
 }
 
-// Placed as SDL places an upright copy: at whole pixels, at the picture's own size when the quad is
-// within a pixel of it (a sprite is baked at the size it is shown), otherwise stretched, nearest texel.
+namespace {
+// One axis of an upright blit: the destination pixels [d0, d1) and the texel under pixel d,
+// floor(a + b * d), in 16.16 fixed point from the first pixel on.
+struct Axis {
+    int d0 = 0, d1 = 0;
+    int64_t start = 0, step = 0;
+    bool stretched = false;  // a snapped copy not at the picture's own size
+};
+Axis axis(float c0, float c1, float t0, float t1, int size, int clip0, int clip1,
+          SoftwareRasterizer::Placement placement) {
+    const float lo = std::min(c0, c1), hi = std::max(c0, c1);
+    // The picture's coordinate at the low edge and at the high edge, wherever the corners put them.
+    const double tLo = (c0 <= c1 ? t0 : t1) * size, tHi = (c0 <= c1 ? t1 : t0) * size;
+    Axis ax;
+    double origin = 0, extent = 0;
+    if (placement == SoftwareRasterizer::Placement::Snapped) {
+        // As SDL places an upright copy: at a whole pixel, at the picture's own size when the quad is
+        // within a pixel of it (a label or bake is made at the size it is shown), else stretched.
+        const float own = std::fabs(static_cast<float>(tHi - tLo));
+        const float left = std::round(lo);
+        const int length = static_cast<int>(std::fabs(hi - lo - own) <= 1.f ? own : std::round(hi - lo));
+        ax.d0 = static_cast<int>(left);
+        ax.d1 = ax.d0 + length;
+        ax.stretched = length != static_cast<int>(own);
+        origin = left;
+        extent = length;
+    } else {
+        // Every pixel whose centre the quad covers, as the accelerated renderer samples.
+        ax.d0 = static_cast<int>(std::ceil(lo - 0.5f));
+        ax.d1 = static_cast<int>(std::ceil(hi - 0.5f));
+        origin = lo;
+        extent = hi - lo;
+    }
+    if (extent <= 0) {
+        ax.d1 = ax.d0;
+        return ax;
+    }
+    const double b = (tHi - tLo) / extent;
+    const int first = std::max(ax.d0, clip0);
+    ax.start = std::llround((tLo + b * (first + 0.5 - origin)) * 65536.0);
+    ax.step = std::llround(b * 65536.0);
+    ax.d0 = first;
+    ax.d1 = std::min(ax.d1, clip1);
+    return ax;
+}
+}  // namespace
+
 void SoftwareRasterizer::blitUpright(const CpuPicture& pic, const Vec2 c[4], float u0, float v0, float u1,
-                                     float v1, Rgba8 tint) {
-    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-    const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-    const float fw = static_cast<float>(pic.width) * std::fabs(u1 - u0),
-                fh = static_cast<float>(pic.height) * std::fabs(v1 - v0);
-    const int w = toInt(std::fabs(x1 - x0 - fw) <= 1.f ? fw : x1 - x0);
-    const int h = toInt(std::fabs(y1 - y0 - fh) <= 1.f ? fh : y1 - y0);
-    const int left = toInt(x0), top = toInt(y0);
-    if (w <= 0 || h <= 0) return;
-    // The picture's u at the left edge and v at the top edge, wherever the corners put them.
-    const float uL = c[0].x <= c[1].x ? u0 : u1, uR = c[0].x <= c[1].x ? u1 : u0;
-    const float vT = c[0].y <= c[3].y ? v0 : v1, vB = c[0].y <= c[3].y ? v1 : v0;
-    const int dx0 = std::max(left, clipX0_), dx1 = std::min(left + w, clipX1_);
-    const int dy0 = std::max(top, clipY0_), dy1 = std::min(top + h, clipY1_);
-    if (dx0 >= dx1 || dy0 >= dy1) return;
-    // Texel positions in 16.16 fixed point at the destination pixels' centres.
-    const double tw = pic.width, th = pic.height;
-    const double stepU = (uR - uL) * tw / w, stepV = (vB - vT) * th / h;
-    const int64_t fxStep = std::llround(stepU * 65536.0);
-    const int64_t fxStart = std::llround((uL * tw + stepU * (dx0 - left + 0.5)) * 65536.0);
+                                     float v1, Rgba8 tint, Placement placement) {
+    Axis ax = axis(c[0].x, c[1].x, u0, u1, pic.width, clipX0_, clipX1_, placement);
+    Axis ay = axis(c[0].y, c[3].y, v0, v1, pic.height, clipY0_, clipY1_, placement);
+    if (ax.d0 >= ax.d1 || ay.d0 >= ay.d1) return;
     const int maxU = pic.width - 1, maxV = pic.height - 1;
     const bool plain = (tint.r & tint.g & tint.b & tint.a) == 255;
-    for (int y = dy0; y < dy1; ++y) {
-        const double v = vT * th + stepV * (y - top + 0.5);
-        const int tv = std::clamp(static_cast<int>(std::floor(v)), 0, maxV);
+    if (ax.stretched || ay.stretched) {
+        // A stretched copy is smoothed as SDL smooths it: the four nearest texels weighed by distance
+        // (their straight colours), then blended over the target as one texel.
+        ax.start -= 0x8000;
+        ay.start -= 0x8000;
+        int64_t fy = ay.start;
+        for (int y = ay.d0; y < ay.d1; ++y, fy += ay.step) {
+            const int tv = static_cast<int>(fy >> 16);
+            const uint32_t wv = static_cast<uint32_t>((fy >> 8) & 255);
+            const uint32_t* r0 =
+                pic.pixels + static_cast<std::ptrdiff_t>(std::clamp(tv, 0, maxV)) * pic.width;
+            const uint32_t* r1 =
+                pic.pixels + static_cast<std::ptrdiff_t>(std::clamp(tv + 1, 0, maxV)) * pic.width;
+            uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(ax.d0) * 4;
+            int64_t fx = ax.start;
+            for (int x = ax.d0; x < ax.d1; ++x, d += 4, fx += ax.step) {
+                const int tu = static_cast<int>(fx >> 16);
+                const uint32_t wu = static_cast<uint32_t>((fx >> 8) & 255);
+                const int a0 = std::clamp(tu, 0, maxU), a1 = std::clamp(tu + 1, 0, maxU);
+                const auto* p00 = reinterpret_cast<const uint8_t*>(r0 + a0);
+                const auto* p01 = reinterpret_cast<const uint8_t*>(r0 + a1);
+                const auto* p10 = reinterpret_cast<const uint8_t*>(r1 + a0);
+                const auto* p11 = reinterpret_cast<const uint8_t*>(r1 + a1);
+                uint8_t mixed[4];
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t top = p00[k] * (256 - wu) + p01[k] * wu;
+                    const uint32_t bottom = p10[k] * (256 - wu) + p11[k] * wu;
+                    mixed[k] = static_cast<uint8_t>((top * (256 - wv) + bottom * wv) >> 16);
+                }
+                uint32_t texel;
+                std::memcpy(&texel, mixed, 4);
+                put(d, texel, plain, tint.r, tint.g, tint.b, tint.a);
+            }
+        }
+        return;
+    }
+    int64_t fy = ay.start;
+    for (int y = ay.d0; y < ay.d1; ++y, fy += ay.step) {
+        const int tv = std::clamp(static_cast<int>(fy >> 16), 0, maxV);
         const uint32_t* src = pic.pixels + static_cast<std::ptrdiff_t>(tv) * pic.width;
-        uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(dx0) * 4;
-        int64_t fx = fxStart;
-        for (int x = dx0; x < dx1; ++x, d += 4, fx += fxStep) {
+        uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(ax.d0) * 4;
+        int64_t fx = ax.start;
+        for (int x = ax.d0; x < ax.d1; ++x, d += 4, fx += ax.step) {
             const int tu = std::clamp(static_cast<int>(fx >> 16), 0, maxU);
             put(d, src[tu], plain, tint.r, tint.g, tint.b, tint.a);
         }
     }
 }
 
-void SoftwareRasterizer::fillUpright(const Vec2 c[4], Rgba8 colour) {
-    // Edges at pixel centres, as a filled triangle pair covers them.
+void SoftwareRasterizer::fillUpright(const Vec2 c[4], Rgba8 colour, Placement placement) {
     const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
     const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-    const int dx0 = std::max(clipX0_, static_cast<int>(std::ceil(x0 - 0.5f)));
-    const int dx1 = std::min(clipX1_, static_cast<int>(std::ceil(x1 - 0.5f)));
-    const int dy0 = std::max(clipY0_, static_cast<int>(std::ceil(y0 - 0.5f)));
-    const int dy1 = std::min(clipY1_, static_cast<int>(std::ceil(y1 - 0.5f)));
+    int dx0, dx1, dy0, dy1;
+    if (placement == Placement::Snapped) {
+        // SDL's filled rectangle: its corner and size each cut to whole pixels, at least one.
+        dx0 = static_cast<int>(x0);
+        dy0 = static_cast<int>(y0);
+        dx1 = dx0 + std::max(1, static_cast<int>(x1 - x0));
+        dy1 = dy0 + std::max(1, static_cast<int>(y1 - y0));
+    } else {
+        dx0 = static_cast<int>(std::ceil(x0 - 0.5f));
+        dx1 = static_cast<int>(std::ceil(x1 - 0.5f));
+        dy0 = static_cast<int>(std::ceil(y0 - 0.5f));
+        dy1 = static_cast<int>(std::ceil(y1 - 0.5f));
+    }
+    dx0 = std::max(dx0, clipX0_);
+    dx1 = std::min(dx1, clipX1_);
+    dy0 = std::max(dy0, clipY0_);
+    dy1 = std::min(dy1, clipY1_);
     for (int y = dy0; y < dy1; ++y) fillRun(row(y) + static_cast<std::ptrdiff_t>(dx0) * 4, dx1 - dx0, colour);
 }
 
@@ -202,7 +275,8 @@ void SoftwareRasterizer::drawTurned(const CpuPicture* pic, const Vec2 c[4], floa
         for (int x = x0; x < x1; ++x, d += 4, s += is_x, t += it_x) {
             const int u = std::clamp(static_cast<int>(ou + su * s), 0, tw - 1);
             const int v = std::clamp(static_cast<int>(ov + sv * t), 0, th - 1);
-            put(d, pic->pixels[static_cast<std::ptrdiff_t>(v) * tw + u], plain, tint.r, tint.g, tint.b, tint.a);
+            put(d, pic->pixels[static_cast<std::ptrdiff_t>(v) * tw + u], plain, tint.r, tint.g, tint.b,
+                tint.a);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws straight into a 32-bit RGBA pixel buffer (bytes R, G, B, A): solid fills, textured quads
-// (upright ones as nearest-texel blits, turned ones row span by row span) and triangles with a colour
+// (upright ones as nearest-texel blits, turned ones row span by row span, both sampled at pixel
+// centres) and triangles with a colour
 // per corner. Blending is the usual straight-alpha "over", as SDL's blend mode does it, with the tint
 // multiplied into every texel. Nothing here allocates: it is the whole frame on a software target,
 // where SDL's own geometry path allocates per quad and scans every triangle's bounding box.
@@ -24,6 +25,11 @@ struct CpuPicture {
 
 class SoftwareRasterizer {
   public:
+    // Where an upright quad lands: snapped to whole pixels as SDL's software copy and fill place it
+    // (UI pictures and labels, which are made at the size they are shown), or exactly on the pixels
+    // whose centres it covers (world sprites, as the accelerated renderer draws them).
+    enum class Placement : uint8_t { Snapped, Exact };
+
     // The buffer is borrowed; pitch in bytes. The clip starts as the whole buffer.
     void setTarget(void* pixels, int width, int height, int pitch);
     bool hasTarget() const { return pixels_ != nullptr; }
@@ -38,14 +44,14 @@ class SoftwareRasterizer {
     // fractions of it. Without a picture the quad is filled with the tint. The quad is taken as a
     // parallelogram (every affine image of a rectangle is one).
     void drawQuad(const CpuPicture* picture, const Vec2 corner[4], float u0, float v0, float u1, float v1,
-                  Rgba8 tint);
+                  Rgba8 tint, Placement placement = Placement::Snapped);
     // A flat triangle whose colour runs between its corners' colours.
     void drawTriangle(const Vec2 p[3], const Rgba8 colour[3]);
 
   private:
     void blitUpright(const CpuPicture& picture, const Vec2 corner[4], float u0, float v0, float u1, float v1,
-                     Rgba8 tint);
-    void fillUpright(const Vec2 corner[4], Rgba8 colour);
+                     Rgba8 tint, Placement placement);
+    void fillUpright(const Vec2 corner[4], Rgba8 colour, Placement placement);
     void drawTurned(const CpuPicture* picture, const Vec2 corner[4], float u0, float v0, float u1, float v1,
                     Rgba8 tint);
     // The pixel columns [x0, x1) of row y whose centres lie inside the convex polygon; false when none.
