@@ -481,10 +481,13 @@ void Renderer::bakeWanted() {
             SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
         }
         SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
-        if (cpuFrame_)
+        if (cpuFrame_) {
             b->cpu = *pixels;
-        else
+            SoftwareRasterizer::describeRows(b->cpu.data(), tw, th, b->cpuRows);
+        } else {
             b->cpu.clear();
+            b->cpuRows.clear();
+        }
         b->width = tw;
         b->height = th;
     }
@@ -674,7 +677,8 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                         drawQuad(nullptr, it.quad, it.tint);
                 } else if (it.baked && it.baked->texture) {
                     if (cpuFrame_) {
-                        const CpuPicture picture{it.baked->cpu.data(), it.baked->width, it.baked->height};
+                        const CpuPicture picture{it.baked->cpu.data(), it.baked->width, it.baked->height,
+                                                 it.baked->cpuRows.data()};
                         if (!it.baked->cpu.empty())
                             drawQuadCpu(&picture, it.quad, it.tint,
                                         it.kind == Item::Kind::Sprite

@@ -108,6 +108,7 @@ class Renderer final : public EngineSystem {
         const PixelImage* pixels = nullptr;  // a fixed-pixel sprite's picture, uploaded once
         // The texture's pixels kept on the CPU for a software target, which draws them itself.
         std::vector<uint32_t> cpu;
+        std::vector<PictureRow> cpuRows;
     };
     struct Item {
         enum class Kind : uint8_t { Sprite, Line, Image, Label };

@@ -57,6 +57,34 @@ inline void fillRun(uint8_t* d, int count, Rgba8 c) {
 
 }  // namespace
 
+void SoftwareRasterizer::describeRows(const uint32_t* pixels, int width, int height,
+                                      std::vector<PictureRow>& out) {
+    out.assign(static_cast<size_t>(std::max(0, height)), PictureRow{});
+    if (!pixels || width <= 0 || width > 65535) return;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* r = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        int begin = 0, end = width;
+        while (begin < end && (r[begin] >> 24) == 0) ++begin;
+        while (end > begin && (r[end - 1] >> 24) == 0) --end;
+        int bestBegin = begin, bestEnd = begin;
+        for (int x = begin; x < end;) {
+            if ((r[x] >> 24) != 255) {
+                ++x;
+                continue;
+            }
+            int run = x;
+            while (run < end && (r[run] >> 24) == 255) ++run;
+            if (run - x > bestEnd - bestBegin) {
+                bestBegin = x;
+                bestEnd = run;
+            }
+            x = run;
+        }
+        out[static_cast<size_t>(y)] = {static_cast<uint16_t>(begin), static_cast<uint16_t>(bestBegin),
+                                       static_cast<uint16_t>(bestEnd), static_cast<uint16_t>(end)};
+    }
+}
+
 void SoftwareRasterizer::setTarget(void* pixels, int width, int height, int pitch) {
     pixels_ = static_cast<uint8_t*>(pixels);
     width_ = pixels ? std::max(0, width) : 0;
@@ -190,16 +218,48 @@ void SoftwareRasterizer::blitUpright(const CpuPicture& pic, const Vec2 c[4], flo
         }
         return;
     }
+    // The first destination column whose texel is at or past texel column t (left to right only).
+    const bool rowsUsable = pic.rows && ax.step > 0;
+    auto columnOf = [&](int t) {
+        const int64_t need = static_cast<int64_t>(t) * 65536 - ax.start;
+        if (need <= 0) return ax.d0;
+        const int64_t steps = (need + ax.step - 1) / ax.step;
+        return static_cast<int>(std::min<int64_t>(ax.d0 + steps, ax.d1));
+    };
     int64_t fy = ay.start;
     for (int y = ay.d0; y < ay.d1; ++y, fy += ay.step) {
         const int tv = std::clamp(static_cast<int>(fy >> 16), 0, maxV);
         const uint32_t* src = pic.pixels + static_cast<std::ptrdiff_t>(tv) * pic.width;
-        uint8_t* d = row(y) + static_cast<std::ptrdiff_t>(ax.d0) * 4;
-        int64_t fx = ax.start;
-        for (int x = ax.d0; x < ax.d1; ++x, d += 4, fx += ax.step) {
-            const int tu = std::clamp(static_cast<int>(fx >> 16), 0, maxU);
-            put(d, src[tu], plain, tint.r, tint.g, tint.b, tint.a);
+        uint8_t* rowStart = row(y);
+        auto blendColumns = [&](int x0, int x1) {
+            uint8_t* d = rowStart + static_cast<std::ptrdiff_t>(x0) * 4;
+            int64_t fx = ax.start + static_cast<int64_t>(x0 - ax.d0) * ax.step;
+            for (int x = x0; x < x1; ++x, d += 4, fx += ax.step)
+                put(d, src[std::clamp(static_cast<int>(fx >> 16), 0, maxU)], plain, tint.r, tint.g, tint.b,
+                    tint.a);
+        };
+        if (!rowsUsable) {
+            blendColumns(ax.d0, ax.d1);
+            continue;
         }
+        // Empty margins are skipped; the opaque run of an untinted picture is a copy.
+        const PictureRow& pr = pic.rows[tv];
+        const int xBegin = columnOf(pr.begin), xEnd = columnOf(pr.end);
+        const int xOpaque0 = plain ? std::clamp(columnOf(pr.opaqueBegin), xBegin, xEnd) : xEnd;
+        const int xOpaque1 = plain ? std::clamp(columnOf(pr.opaqueEnd), xOpaque0, xEnd) : xEnd;
+        blendColumns(xBegin, xOpaque0);
+        if (xOpaque1 > xOpaque0) {
+            auto* d = reinterpret_cast<uint32_t*>(rowStart) + xOpaque0;
+            const int64_t fx0 = ax.start + static_cast<int64_t>(xOpaque0 - ax.d0) * ax.step;
+            if (ax.step == 65536) {
+                std::memcpy(d, src + (fx0 >> 16), static_cast<size_t>(xOpaque1 - xOpaque0) * 4);
+            } else {
+                int64_t fx = fx0;
+                for (int x = xOpaque0; x < xOpaque1; ++x, fx += ax.step)
+                    *d++ = src[std::min(static_cast<int>(fx >> 16), maxU)];
+            }
+        }
+        blendColumns(xOpaque1, xEnd);
     }
 }
 

@@ -7,6 +7,7 @@
 // where SDL's own geometry path allocates per quad and scans every triangle's bounding box.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -17,10 +18,18 @@ struct Rgba8 {
     constexpr bool operator==(const Rgba8&) const = default;
 };
 
-// Pixels on the CPU, straight alpha, in the target's byte order.
+// Where a picture row has ink: texels [begin, end) are not fully transparent, and [opaqueBegin,
+// opaqueEnd) inside them is its longest fully opaque run.
+struct PictureRow {
+    uint16_t begin = 0, opaqueBegin = 0, opaqueEnd = 0, end = 0;
+};
+
+// Pixels on the CPU, straight alpha, in the target's byte order; rows (one per pixel row, optional)
+// let a blit skip empty margins and copy opaque runs without blending.
 struct CpuPicture {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
+    const PictureRow* rows = nullptr;
 };
 
 class SoftwareRasterizer {
@@ -29,6 +38,9 @@ class SoftwareRasterizer {
     // (UI pictures and labels, which are made at the size they are shown), or exactly on the pixels
     // whose centres it covers (world sprites, as the accelerated renderer draws them).
     enum class Placement : uint8_t { Snapped, Exact };
+
+    // Describes each row of a picture for CpuPicture::rows (done once, when the picture is made).
+    static void describeRows(const uint32_t* pixels, int width, int height, std::vector<PictureRow>& out);
 
     // The buffer is borrowed; pitch in bytes. The clip starts as the whole buffer.
     void setTarget(void* pixels, int width, int height, int pitch);

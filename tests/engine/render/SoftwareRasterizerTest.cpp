@@ -214,6 +214,66 @@ TEST(SoftwareRasterizer, QuadsMatchWhatSdlsSoftwareRendererDraws) {
     }
 }
 
+TEST(SoftwareRasterizer, RowDescriptionsOnlySkipAndCopyWhatBlendingWouldDrawTheSame) {
+    // A disc with soft edges and holes: empty margins, opaque runs and half-transparent texels per row.
+    constexpr int pw = 48, ph = 40;
+    std::vector<uint32_t> picture = testPicture(pw, ph);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const float dx = (x + 0.5f - pw / 2.f) / (pw / 2.f), dy = (y + 0.5f - ph / 2.f) / (ph / 2.f);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            uint32_t& px = picture[static_cast<size_t>(y) * pw + x];
+            if (r > 1.f)
+                px &= 0x00FFFFFFu;
+            else if (r > 0.9f)
+                px = (px & 0x00FFFFFFu) | 0x60000000u;
+        }
+    std::vector<PictureRow> rows;
+    SoftwareRasterizer::describeRows(picture.data(), pw, ph, rows);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(ph));
+    EXPECT_GT(rows[0].begin, 0);  // the disc's top row starts inside the picture
+    using P = SoftwareRasterizer::Placement;
+    const struct {
+        const char* name;
+        Vec2 corner[4];
+        Rgba8 tint;
+        P placement;
+        bool clip;
+    } cases[] = {
+        {"own size", {{20, 20}, {68, 20}, {68, 60}, {20, 60}}, {}, P::Snapped, false},
+        {"near its own size, exact",
+         {{20.3f, 20.6f}, {68.9f, 20.6f}, {68.9f, 61.1f}, {20.3f, 61.1f}},
+         {},
+         P::Exact,
+         false},
+        {"shrunk, exact",
+         {{20.3f, 20.6f}, {51.2f, 20.6f}, {51.2f, 45.f}, {20.3f, 45.f}},
+         {},
+         P::Exact,
+         false},
+        {"grown, exact",
+         {{-10.5f, 5.f}, {130.2f, 5.f}, {130.2f, 150.f}, {-10.5f, 150.f}},
+         {},
+         P::Exact,
+         false},
+        {"tinted", {{20, 20}, {68, 20}, {68, 60}, {20, 60}}, {200, 120, 255, 180}, P::Snapped, false},
+        {"mirrored", {{68, 20}, {20, 20}, {20, 60}, {68, 60}}, {}, P::Exact, false},
+        {"clipped", {{20, 20}, {68, 20}, {68, 60}, {20, 60}}, {}, P::Snapped, true},
+    };
+    for (const auto& c : cases) {
+        Target with, without;
+        for (Target* t : {&with, &without}) {
+            SoftwareRasterizer raster;
+            raster.setTarget(t->surface->pixels, kW, kH, t->surface->pitch);
+            if (c.clip) raster.setClip(31, 25, 23, 30);
+            const CpuPicture pic{picture.data(), pw, ph, t == &with ? rows.data() : nullptr};
+            raster.drawQuad(&pic, c.corner, 0, 0, 1, 1, c.tint, c.placement);
+        }
+        EXPECT_GT(compare(with, Target{}, 0).changed, 100) << c.name;
+        EXPECT_EQ(compare(with, without, 0).differing, 0) << c.name;
+    }
+}
+
 TEST(SoftwareRasterizer, TrianglesMatchSdlAndNeighboursShareTheirEdge) {
     // A colour running across the corners, as a tapering, fading line's segments have.
     const Vec2 p[3] = {{20.5f, 10.2f}, {180.3f, 60.7f}, {50.1f, 150.4f}};
