@@ -109,16 +109,21 @@ void syntheticScene();
 
 // The play screen at one size on one renderer: a round fought by the bot, each frame drawn and timed
 // once the bakes of the first seconds are done.
+constexpr int kMeasuredFrames = 600;
+
 struct PlayFigures {
     bool ok = false;
     std::string renderer;
     bool accelerated = false;
     double median = 0, p99 = 0, allocations = 0;
     int sprites = 0, lines = 0, labels = 0, images = 0;
+    // Frames that neither baked a sprite nor rendered a label (a new text): their allocations.
+    int steadyFrames = 0;
+    unsigned long long steadyAllocations = 0;
 };
 
 PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
-    constexpr int kWarmFrames = 240, kMeasured = 600;
+    constexpr int kWarmFrames = 240, kMeasured = kMeasuredFrames;
     PlayFigures out;
     AudioSystem::useNullBackend();
     PlayerPrefs::deleteAll();
@@ -146,11 +151,15 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
         renderer.drawFrame();
         auto t1 = std::chrono::steady_clock::now();
         gCounting = false;
+        const RenderStats& st = renderer.stats();
         if (roundFrames > kWarmFrames) {
             allocations += gAllocations;
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (st.bakes == 0 && st.labelsRerendered == 0) {
+                ++out.steadyFrames;
+                out.steadyAllocations += gAllocations;
+            }
         }
-        const RenderStats& st = renderer.stats();
         out.sprites = std::max(out.sprites, st.sprites);
         out.lines = std::max(out.lines, st.lines);
         out.labels = std::max(out.labels, st.labels);
@@ -191,9 +200,12 @@ void playScreens() {
         std::printf(
             "play screen %dx%d on %s (%s), up to %d sprites %d lines %d images %d labels: play_ms_median "
             "%.3f "
-            "play_ms_p99 %.3f play_allocations_per_frame %.3f\n",
+            "play_ms_p99 %.3f play_allocations_per_frame %.3f play_allocations_per_steady_frame %.3f (%d of "
+            "%d frames bake nothing and render no new text)\n",
             c.w, c.h, f.renderer.c_str(), f.accelerated ? "accelerated" : "software", f.sprites, f.lines,
-            f.images, f.labels, f.median, f.p99, f.allocations);
+            f.images, f.labels, f.median, f.p99, f.allocations,
+            f.steadyFrames ? static_cast<double>(f.steadyAllocations) / f.steadyFrames : 0.0, f.steadyFrames,
+            static_cast<int>(kMeasuredFrames));
     }
 }
 

@@ -194,7 +194,7 @@ Affine2D Renderer::screenToWindow() const {
 
 bool Renderer::bakedSize(const Sprite& sprite, int& width, int& height) const {
     auto it = baked_.find(&sprite);
-    if (it == baked_.end() || !it->second.texture) return false;
+    if (it == baked_.end() || !it->second.ready()) return false;
     width = it->second.width;
     height = it->second.height;
     return true;
@@ -339,7 +339,7 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     if (text.shrinkToFit() && !memoValid) {
         // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
         const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
-        while (entry->texture && factor > 0.5f &&
+        while (entry->width > 0 && factor > 0.5f &&
                (static_cast<float>(entry->width) > maxW || static_cast<float>(entry->height) > maxH)) {
             factor *= 0.9f;
             fillRuns(factor);
@@ -348,7 +348,7 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         memo = {text.version(), rect.width, rect.height, scale, factor};
     }
     const LabelCache::Entry& e = *entry;
-    if (!e.texture) return;
+    if (e.width <= 0 || (!e.texture && e.pixels.empty())) return;
 
     float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
     float x0 = rect.x + (rect.width - tw) * horizontalFactor(text.alignment());
@@ -435,7 +435,7 @@ void Renderer::bakeWanted() {
         const std::vector<uint32_t>* pixels = nullptr;
         if (sprite->pixels && !sprite->draw) {
             // Fixed pictures are uploaded once, at their own size.
-            if (b->texture && b->pixels == sprite->pixels.get() && (!cpuFrame_ || !b->cpu.empty())) continue;
+            if (b->ready() && b->pixels == sprite->pixels.get()) continue;
             tw = sprite->pixels->width;
             th = sprite->pixels->height;
             if (tw <= 0 || th <= 0 || sprite->pixels->rgba.size() != static_cast<size_t>(tw) * th) {
@@ -446,7 +446,7 @@ void Renderer::bakeWanted() {
             pixels = &sprite->pixels->rgba;
             b->pixels = sprite->pixels.get();
         } else {
-            bool fresh = !b->texture || b->screenGeneration != generation;
+            bool fresh = !b->ready() || b->screenGeneration != generation;
             if (fresh) {
                 tw = b->wantW;
                 th = b->wantH;
@@ -466,25 +466,28 @@ void Renderer::bakeWanted() {
             ++stats_.bakes;
             ++stats_.totalBakes;
         }
-        if (b->texture && (b->width != tw || b->height != th)) {
-            SDL_DestroyTexture(b->texture);
-            b->texture = nullptr;
-        }
-        if (!b->texture) {
-            b->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
-            if (!b->texture) {
-                QC_LOG_ERROR("Could not create a {}x{} texture for sprite '{}' ({})", tw, th, sprite->name,
-                             SDL_GetError());
-                continue;
-            }
-            SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
-        }
-        SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
         if (cpuFrame_) {
+            // Drawn from the CPU copy alone: no SDL texture to make or fill.
+            if (b->texture) SDL_DestroyTexture(b->texture);
+            b->texture = nullptr;
             b->cpu = *pixels;
             SoftwareRasterizer::describeRows(b->cpu.data(), tw, th, b->cpuRows);
         } else {
+            if (b->texture && (b->width != tw || b->height != th)) {
+                SDL_DestroyTexture(b->texture);
+                b->texture = nullptr;
+            }
+            if (!b->texture) {
+                b->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+                if (!b->texture) {
+                    QC_LOG_ERROR("Could not create a {}x{} texture for sprite '{}' ({})", tw, th,
+                                 sprite->name, SDL_GetError());
+                    continue;
+                }
+                SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
+            }
+            SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
             b->cpu.clear();
             b->cpuRows.clear();
         }
@@ -675,7 +678,7 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                         drawQuadCpu(nullptr, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                     else
                         drawQuad(nullptr, it.quad, it.tint);
-                } else if (it.baked && it.baked->texture) {
+                } else if (it.baked && it.baked->ready()) {
                     if (cpuFrame_) {
                         const CpuPicture picture{it.baked->cpu.data(), it.baked->width, it.baked->height,
                                                  it.baked->cpuRows.data()};

@@ -109,6 +109,7 @@ class Renderer final : public EngineSystem {
         // The texture's pixels kept on the CPU for a software target, which draws them itself.
         std::vector<uint32_t> cpu;
         std::vector<PictureRow> cpuRows;
+        bool ready() const { return texture || !cpu.empty(); }
     };
     struct Item {
         enum class Kind : uint8_t { Sprite, Line, Image, Label };
