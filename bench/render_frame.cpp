@@ -5,7 +5,9 @@
 // new alike).
 // Then the real play screen: the "GamePlay" scene with its HUD, the bot fighting a round (hero, enemy,
 // staircase, arrows in flight), drawn at 540 x 960 and 1080 x 1920 on the software and the accelerated
-// renderer: play_ms_median, play_ms_p99 and play_allocations_per_frame for each.
+// renderer, and at 540 x 960 in a hidden window on the software renderer (drawn and shown): play_ms_median,
+// play_ms_p99, play_allocations_per_frame and play_allocations_per_steady_frame (frames that bake no
+// sprite and render no new text) for each. `render_frame play` measures only the play screen.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -122,7 +124,7 @@ struct PlayFigures {
     unsigned long long steadyAllocations = 0;
 };
 
-PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
+PlayFigures measurePlayScreen(int width, int height, bool accelerated, bool window) {
     constexpr int kWarmFrames = 240, kMeasured = kMeasuredFrames;
     PlayFigures out;
     AudioSystem::useNullBackend();
@@ -132,7 +134,21 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
     Renderer& renderer = engine.system<Renderer>();
     Screen::setWindowSize(width, height);
     renderer.setDrawEachFrame(false);
-    if (!renderer.openOffscreen(width, height, accelerated)) return out;
+    if (window) {
+        // A hidden window of SDL's offscreen video driver (unless another is asked for): the frame is
+        // drawn, uploaded and shown as on a desktop without GL.
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.vsync = false;
+        options.resizable = false;
+        options.allowAccelerated = accelerated;
+        if (!renderer.openWindow(options)) return out;
+    } else if (!renderer.openOffscreen(width, height, accelerated)) {
+        return out;
+    }
     registerContentData();
     content::registerSounds();
     content::registerGameplayScene();
@@ -188,22 +204,27 @@ void playScreens() {
     log::setLevel(spdlog::level::warn);
     const struct {
         int w, h;
-        bool accelerated;
-    } cases[] = {{540, 960, false}, {1080, 1920, false}, {540, 960, true}, {1080, 1920, true}};
+        bool accelerated, window;
+    } cases[] = {{540, 960, false, false},
+                 {1080, 1920, false, false},
+                 {540, 960, true, false},
+                 {1080, 1920, true, false},
+                 {540, 960, false, true}};
     for (const auto& c : cases) {
-        PlayFigures f = measurePlayScreen(c.w, c.h, c.accelerated);
+        PlayFigures f = measurePlayScreen(c.w, c.h, c.accelerated, c.window);
         if (!f.ok) {
-            std::printf("play screen %dx%d %s: not measured (no renderer or no round)\n", c.w, c.h,
-                        c.accelerated ? "accelerated" : "software");
+            std::printf("play screen %dx%d %s%s: not measured (no renderer or no round)\n", c.w, c.h,
+                        c.window ? "window " : "", c.accelerated ? "accelerated" : "software");
             continue;
         }
         std::printf(
-            "play screen %dx%d on %s (%s), up to %d sprites %d lines %d images %d labels: play_ms_median "
+            "play screen %dx%d%s on %s (%s), up to %d sprites %d lines %d images %d labels: play_ms_median "
             "%.3f "
             "play_ms_p99 %.3f play_allocations_per_frame %.3f play_allocations_per_steady_frame %.3f (%d of "
             "%d frames bake nothing and render no new text)\n",
-            c.w, c.h, f.renderer.c_str(), f.accelerated ? "accelerated" : "software", f.sprites, f.lines,
-            f.images, f.labels, f.median, f.p99, f.allocations,
+            c.w, c.h, c.window ? " window (shown each frame)" : "", f.renderer.c_str(),
+            f.accelerated ? "accelerated" : "software", f.sprites, f.lines, f.images, f.labels, f.median,
+            f.p99, f.allocations,
             f.steadyFrames ? static_cast<double>(f.steadyAllocations) / f.steadyFrames : 0.0, f.steadyFrames,
             static_cast<int>(kMeasuredFrames));
     }
