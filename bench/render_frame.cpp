@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/AutoplaySession.h"
 #include "content/ContentData.h"
 #include "content/gameplay/GameplayScene.h"
@@ -138,6 +140,9 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated, bool wind
         // A hidden window of SDL's offscreen video driver (unless another is asked for): the frame is
         // drawn, uploaded and shown as on a desktop without GL.
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The driver's own window pixels, not SDL's stand-in through a GL texture (a desktop without
+        // GL has no such stand-in either).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         WindowOptions options;
         options.width = width;
         options.height = height;
