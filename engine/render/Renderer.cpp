@@ -133,7 +133,6 @@ bool Renderer::openWindow(const WindowOptions& options) {
     labels_.setRenderer(nullptr);
     sdl_ = std::move(window);
     labels_.setRenderer(sdl_->renderer());
-    labels_.setKeepPixels(!sdl_->accelerated());
     Screen::setFullScreen(options.fullscreen);
     QC_LOG_INFO("Window open: {} renderer ({}{})", sdl_->rendererName(),
                 sdl_->accelerated() ? "accelerated" : "software", sdl_->vsync() ? ", vsync" : "");
@@ -153,7 +152,6 @@ bool Renderer::openOffscreen(int width, int height, bool preferAccelerated) {
     sdl_ = SdlBackend::openOffscreen(width, height, preferAccelerated);
     if (!sdl_) return false;
     labels_.setRenderer(sdl_->renderer());
-    labels_.setKeepPixels(!sdl_->accelerated());
     syncScreen();
     return true;
 }
@@ -194,7 +192,7 @@ Affine2D Renderer::screenToWindow() const {
 
 bool Renderer::bakedSize(const Sprite& sprite, int& width, int& height) const {
     auto it = baked_.find(&sprite);
-    if (it == baked_.end() || !it->second.ready()) return false;
+    if (it == baked_.end() || (!it->second.texture && it->second.cpu.empty())) return false;
     width = it->second.width;
     height = it->second.height;
     return true;
@@ -435,7 +433,7 @@ void Renderer::bakeWanted() {
         const std::vector<uint32_t>* pixels = nullptr;
         if (sprite->pixels && !sprite->draw) {
             // Fixed pictures are uploaded once, at their own size.
-            if (b->ready() && b->pixels == sprite->pixels.get()) continue;
+            if (b->ready(cpuFrame_) && b->pixels == sprite->pixels.get()) continue;
             tw = sprite->pixels->width;
             th = sprite->pixels->height;
             if (tw <= 0 || th <= 0 || sprite->pixels->rgba.size() != static_cast<size_t>(tw) * th) {
@@ -446,7 +444,7 @@ void Renderer::bakeWanted() {
             pixels = &sprite->pixels->rgba;
             b->pixels = sprite->pixels.get();
         } else {
-            bool fresh = !b->ready() || b->screenGeneration != generation;
+            bool fresh = !b->ready(cpuFrame_) || b->screenGeneration != generation;
             if (fresh) {
                 tw = b->wantW;
                 th = b->wantH;
@@ -678,7 +676,7 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                         drawQuadCpu(nullptr, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                     else
                         drawQuad(nullptr, it.quad, it.tint);
-                } else if (it.baked && it.baked->ready()) {
+                } else if (it.baked && it.baked->ready(cpuFrame_)) {
                     if (cpuFrame_) {
                         const CpuPicture picture{it.baked->cpu.data(), it.baked->width, it.baked->height,
                                                  it.baked->cpuRows.data()};
@@ -747,6 +745,8 @@ void Renderer::drawFrame() {
     sdl_->outputSize(outW, outH);
     SDL_Surface* cpu = sdl_->cpuTarget();
     cpuFrame_ = cpu && cpu->w == outW && cpu->h == outH && cpu->format->BytesPerPixel == 4;
+    // Labels are kept as the frame draws them: CPU pictures for the rasteriser, else textures.
+    labels_.setKeepPixels(cpuFrame_);
     if (cpuFrame_) {
         raster_.setTarget(cpu->pixels, cpu->w, cpu->h, cpu->pitch);
         clearCpu(view, outW, outH, camera ? camera->backgroundColor() : Color::black());

@@ -109,7 +109,8 @@ class Renderer final : public EngineSystem {
         // The texture's pixels kept on the CPU for a software target, which draws them itself.
         std::vector<uint32_t> cpu;
         std::vector<PictureRow> cpuRows;
-        bool ready() const { return texture || !cpu.empty(); }
+        // Drawable by a frame on the CPU (from the copy) or through SDL (from the texture).
+        bool ready(bool onCpu) const { return onCpu ? !cpu.empty() : texture != nullptr; }
     };
     struct Item {
         enum class Kind : uint8_t { Sprite, Line, Image, Label };
