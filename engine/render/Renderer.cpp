@@ -468,7 +468,10 @@ void Renderer::bakeWanted() {
             // Drawn from the CPU copy alone: no SDL texture to make or fill.
             if (b->texture) SDL_DestroyTexture(b->texture);
             b->texture = nullptr;
-            b->cpu = *pixels;
+            if (pixels == &bakePixels_)
+                b->cpu.swap(bakePixels_);  // the old copy's storage serves the next bake
+            else
+                b->cpu = *pixels;
             SoftwareRasterizer::describeRows(b->cpu.data(), tw, th, b->cpuRows);
         } else {
             if (b->texture && (b->width != tw || b->height != th)) {

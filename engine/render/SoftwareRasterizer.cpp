@@ -42,6 +42,13 @@ inline void put(uint8_t* d, uint32_t texel, bool plain, uint32_t tr, uint32_t tg
     }
     const uint32_t a = div255(s[3] * ta);
     if (a == 0) return;
+    if (a == 255) {
+        d[0] = static_cast<uint8_t>(div255(s[0] * tr));
+        d[1] = static_cast<uint8_t>(div255(s[1] * tg));
+        d[2] = static_cast<uint8_t>(div255(s[2] * tb));
+        d[3] = 255;
+        return;
+    }
     blend(d, div255(s[0] * tr), div255(s[1] * tg), div255(s[2] * tb), a);
 }
 
