@@ -336,12 +336,15 @@ void SoftwareRasterizer::drawTurned(const CpuPicture* pic, const Vec2 c[4], floa
             fillRun(d, x1 - x0, tint);
             continue;
         }
-        const float dy = static_cast<float>(y) + 0.5f - c0.y;
-        const float dx = static_cast<float>(x0) + 0.5f - c0.x;
-        float s = dx * is_x + dy * is_y, t = dx * it_x + dy * it_y;
-        for (int x = x0; x < x1; ++x, d += 4, s += is_x, t += it_x) {
-            const int u = std::clamp(static_cast<int>(ou + su * s), 0, tw - 1);
-            const int v = std::clamp(static_cast<int>(ov + sv * t), 0, th - 1);
+        const double dy = y + 0.5 - c0.y, dx = x0 + 0.5 - c0.x;
+        const double s0 = dx * is_x + dy * is_y, t0 = dx * it_x + dy * it_y;
+        // Texel coordinates in 16.16 fixed point, stepping along the row.
+        int64_t fu = std::llround((ou + su * s0) * 65536.0), fv = std::llround((ov + sv * t0) * 65536.0);
+        const int64_t du = std::llround(static_cast<double>(su) * is_x * 65536.0),
+                      dv = std::llround(static_cast<double>(sv) * it_x * 65536.0);
+        for (int x = x0; x < x1; ++x, d += 4, fu += du, fv += dv) {
+            const int u = std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
+            const int v = std::clamp(static_cast<int>(fv >> 16), 0, th - 1);
             put(d, pic->pixels[static_cast<std::ptrdiff_t>(v) * tw + u], plain, tint.r, tint.g, tint.b,
                 tint.a);
         }
