@@ -69,18 +69,21 @@ void SoftwareRasterizer::describeRows(const uint32_t* pixels, int width, int hei
     out.assign(static_cast<size_t>(std::max(0, height)), PictureRow{});
     if (!pixels || width <= 0 || width > 65535) return;
     for (int y = 0; y < height; ++y) {
-        const uint32_t* r = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        // Alpha is the fourth byte of each texel.
+        const uint8_t* alpha =
+            reinterpret_cast<const uint8_t*>(pixels + static_cast<std::ptrdiff_t>(y) * width) + 3;
+        auto a = [alpha](int x) { return alpha[static_cast<std::ptrdiff_t>(x) * 4]; };
         int begin = 0, end = width;
-        while (begin < end && (r[begin] >> 24) == 0) ++begin;
-        while (end > begin && (r[end - 1] >> 24) == 0) --end;
+        while (begin < end && a(begin) == 0) ++begin;
+        while (end > begin && a(end - 1) == 0) --end;
         int bestBegin = begin, bestEnd = begin;
         for (int x = begin; x < end;) {
-            if ((r[x] >> 24) != 255) {
+            if (a(x) != 255) {
                 ++x;
                 continue;
             }
             int run = x;
-            while (run < end && (r[run] >> 24) == 255) ++run;
+            while (run < end && a(run) == 255) ++run;
             if (run - x > bestEnd - bestBegin) {
                 bestBegin = x;
                 bestEnd = run;
