@@ -284,6 +284,11 @@ TEST(RendererBackends, AWindowOnTheSoftwareRendererShowsTheFrameDrawnOnTheCpu) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The driver's own window pixels, not SDL's stand-in for them through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    struct HintReset {
+        ~HintReset() { SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION); }
+    } reset;
     {
         Engine engine;
         Renderer& renderer = engine.system<Renderer>();
