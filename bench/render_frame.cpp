@@ -5,7 +5,9 @@
 // new alike).
 // Then the real play screen: the "GamePlay" scene with its HUD, the bot fighting a round (hero, enemy,
 // staircase, arrows in flight), drawn at 540 x 960 and 1080 x 1920 on the software and the accelerated
-// renderer: play_ms_median, play_ms_p99 and play_allocations_per_frame for each.
+// renderer, and at 540 x 960 in a hidden window on the software renderer (drawn and shown): play_ms_median,
+// play_ms_p99, play_allocations_per_frame and play_allocations_per_steady_frame (frames that bake no
+// sprite and render no new text) for each. `render_frame play` measures only the play screen.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "app/AutoplaySession.h"
 #include "content/ContentData.h"
@@ -109,16 +113,21 @@ void syntheticScene();
 
 // The play screen at one size on one renderer: a round fought by the bot, each frame drawn and timed
 // once the bakes of the first seconds are done.
+constexpr int kMeasuredFrames = 600;
+
 struct PlayFigures {
     bool ok = false;
     std::string renderer;
     bool accelerated = false;
     double median = 0, p99 = 0, allocations = 0;
     int sprites = 0, lines = 0, labels = 0, images = 0;
+    // Frames that neither baked a sprite nor rendered a label (a new text): their allocations.
+    int steadyFrames = 0;
+    unsigned long long steadyAllocations = 0;
 };
 
-PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
-    constexpr int kWarmFrames = 240, kMeasured = 600;
+PlayFigures measurePlayScreen(int width, int height, bool accelerated, bool window) {
+    constexpr int kWarmFrames = 240, kMeasured = kMeasuredFrames;
     PlayFigures out;
     AudioSystem::useNullBackend();
     PlayerPrefs::deleteAll();
@@ -127,7 +136,24 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
     Renderer& renderer = engine.system<Renderer>();
     Screen::setWindowSize(width, height);
     renderer.setDrawEachFrame(false);
-    if (!renderer.openOffscreen(width, height, accelerated)) return out;
+    if (window) {
+        // A hidden window of SDL's offscreen video driver (unless another is asked for): the frame is
+        // drawn, uploaded and shown as on a desktop without GL.
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The driver's own window pixels, not SDL's stand-in through a GL texture (a desktop without
+        // GL has no such stand-in either).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.vsync = false;
+        options.resizable = false;
+        options.allowAccelerated = accelerated;
+        if (!renderer.openWindow(options)) return out;
+    } else if (!renderer.openOffscreen(width, height, accelerated)) {
+        return out;
+    }
     registerContentData();
     content::registerSounds();
     content::registerGameplayScene();
@@ -141,16 +167,20 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated) {
         if (!GameManager::is_gameStart) return true;
         ++roundFrames;
         gAllocations = 0;
-        gCounting = true;
+        gCounting = roundFrames > kWarmFrames;
         auto t0 = std::chrono::steady_clock::now();
         renderer.drawFrame();
         auto t1 = std::chrono::steady_clock::now();
         gCounting = false;
+        const RenderStats& st = renderer.stats();
         if (roundFrames > kWarmFrames) {
             allocations += gAllocations;
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (st.bakes == 0 && st.labelsRerendered == 0) {
+                ++out.steadyFrames;
+                out.steadyAllocations += gAllocations;
+            }
         }
-        const RenderStats& st = renderer.stats();
         out.sprites = std::max(out.sprites, st.sprites);
         out.lines = std::max(out.lines, st.lines);
         out.labels = std::max(out.labels, st.labels);
@@ -179,28 +209,37 @@ void playScreens() {
     log::setLevel(spdlog::level::warn);
     const struct {
         int w, h;
-        bool accelerated;
-    } cases[] = {{540, 960, false}, {1080, 1920, false}, {540, 960, true}, {1080, 1920, true}};
+        bool accelerated, window;
+    } cases[] = {{540, 960, false, false},
+                 {1080, 1920, false, false},
+                 {540, 960, true, false},
+                 {1080, 1920, true, false},
+                 {540, 960, false, true}};
     for (const auto& c : cases) {
-        PlayFigures f = measurePlayScreen(c.w, c.h, c.accelerated);
+        PlayFigures f = measurePlayScreen(c.w, c.h, c.accelerated, c.window);
         if (!f.ok) {
-            std::printf("play screen %dx%d %s: not measured (no renderer or no round)\n", c.w, c.h,
-                        c.accelerated ? "accelerated" : "software");
+            std::printf("play screen %dx%d %s%s: not measured (no renderer or no round)\n", c.w, c.h,
+                        c.window ? "window " : "", c.accelerated ? "accelerated" : "software");
             continue;
         }
         std::printf(
-            "play screen %dx%d on %s (%s), up to %d sprites %d lines %d images %d labels: play_ms_median "
+            "play screen %dx%d%s on %s (%s), up to %d sprites %d lines %d images %d labels: play_ms_median "
             "%.3f "
-            "play_ms_p99 %.3f play_allocations_per_frame %.3f\n",
-            c.w, c.h, f.renderer.c_str(), f.accelerated ? "accelerated" : "software", f.sprites, f.lines,
-            f.images, f.labels, f.median, f.p99, f.allocations);
+            "play_ms_p99 %.3f play_allocations_per_frame %.3f play_allocations_per_steady_frame %.3f (%d of "
+            "%d frames bake nothing and render no new text)\n",
+            c.w, c.h, c.window ? " window (shown each frame)" : "", f.renderer.c_str(),
+            f.accelerated ? "accelerated" : "software", f.sprites, f.lines, f.images, f.labels, f.median,
+            f.p99, f.allocations,
+            f.steadyFrames ? static_cast<double>(f.steadyAllocations) / f.steadyFrames : 0.0, f.steadyFrames,
+            static_cast<int>(kMeasuredFrames));
     }
 }
 
 }  // namespace
 
-int main() {
-    syntheticScene();
+// "play" measures only the play screens.
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "play") syntheticScene();
     playScreens();
     return 0;
 }

@@ -192,7 +192,7 @@ Affine2D Renderer::screenToWindow() const {
 
 bool Renderer::bakedSize(const Sprite& sprite, int& width, int& height) const {
     auto it = baked_.find(&sprite);
-    if (it == baked_.end() || !it->second.texture) return false;
+    if (it == baked_.end() || (!it->second.texture && it->second.cpu.empty())) return false;
     width = it->second.width;
     height = it->second.height;
     return true;
@@ -337,7 +337,7 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     if (text.shrinkToFit() && !memoValid) {
         // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
         const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
-        while (entry->texture && factor > 0.5f &&
+        while (entry->width > 0 && factor > 0.5f &&
                (static_cast<float>(entry->width) > maxW || static_cast<float>(entry->height) > maxH)) {
             factor *= 0.9f;
             fillRuns(factor);
@@ -346,7 +346,7 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         memo = {text.version(), rect.width, rect.height, scale, factor};
     }
     const LabelCache::Entry& e = *entry;
-    if (!e.texture) return;
+    if (e.width <= 0 || (!e.texture && e.pixels.empty())) return;
 
     float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
     float x0 = rect.x + (rect.width - tw) * horizontalFactor(text.alignment());
@@ -356,6 +356,7 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     it.component = &text;
     it.canvas = &canvas;
     it.texture = e.texture;
+    if (!e.pixels.empty()) it.labelPixels = {e.pixels.data(), e.width, e.height};
     it.tint = coloured ? Color(1, 1, 1, tint.a) : tint;
     Affine2D m = screenToWindow() * text.rectTransform().screenMatrix();
     it.quad.corner[0] = m.apply({x0, y0 + th});
@@ -432,7 +433,7 @@ void Renderer::bakeWanted() {
         const std::vector<uint32_t>* pixels = nullptr;
         if (sprite->pixels && !sprite->draw) {
             // Fixed pictures are uploaded once, at their own size.
-            if (b->texture && b->pixels == sprite->pixels.get()) continue;
+            if (b->ready(cpuFrame_) && b->pixels == sprite->pixels.get()) continue;
             tw = sprite->pixels->width;
             th = sprite->pixels->height;
             if (tw <= 0 || th <= 0 || sprite->pixels->rgba.size() != static_cast<size_t>(tw) * th) {
@@ -443,7 +444,7 @@ void Renderer::bakeWanted() {
             pixels = &sprite->pixels->rgba;
             b->pixels = sprite->pixels.get();
         } else {
-            bool fresh = !b->texture || b->screenGeneration != generation;
+            bool fresh = !b->ready(cpuFrame_) || b->screenGeneration != generation;
             if (fresh) {
                 tw = b->wantW;
                 th = b->wantH;
@@ -463,22 +464,34 @@ void Renderer::bakeWanted() {
             ++stats_.bakes;
             ++stats_.totalBakes;
         }
-        if (b->texture && (b->width != tw || b->height != th)) {
-            SDL_DestroyTexture(b->texture);
+        if (cpuFrame_) {
+            // Drawn from the CPU copy alone: no SDL texture to make or fill.
+            if (b->texture) SDL_DestroyTexture(b->texture);
             b->texture = nullptr;
-        }
-        if (!b->texture) {
-            b->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
-            if (!b->texture) {
-                QC_LOG_ERROR("Could not create a {}x{} texture for sprite '{}' ({})", tw, th, sprite->name,
-                             SDL_GetError());
-                continue;
+            if (pixels == &bakePixels_)
+                b->cpu.swap(bakePixels_);  // the old copy's storage serves the next bake
+            else
+                b->cpu = *pixels;
+            SoftwareRasterizer::describeRows(b->cpu.data(), tw, th, b->cpuRows);
+        } else {
+            if (b->texture && (b->width != tw || b->height != th)) {
+                SDL_DestroyTexture(b->texture);
+                b->texture = nullptr;
             }
-            SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
+            if (!b->texture) {
+                b->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+                if (!b->texture) {
+                    QC_LOG_ERROR("Could not create a {}x{} texture for sprite '{}' ({})", tw, th,
+                                 sprite->name, SDL_GetError());
+                    continue;
+                }
+                SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(b->texture, SDL_ScaleModeLinear);
+            }
+            SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
+            b->cpu.clear();
+            b->cpuRows.clear();
         }
-        SDL_UpdateTexture(b->texture, nullptr, pixels->data(), tw * 4);
-        if (sdl_->offscreenSurface() && !sdl_->accelerated()) b->cpu = *pixels;
         b->width = tw;
         b->height = th;
     }
@@ -501,6 +514,10 @@ void Renderer::setClip(const Item& item) {
     }
     if (std::equal(c, c + 4, currentClip_)) return;
     std::copy(c, c + 4, currentClip_);
+    if (cpuFrame_) {
+        raster_.setClip(c[0], c[1], c[2], c[3]);
+        return;
+    }
     SDL_Rect rect{c[0], c[1], c[2], c[3]};
     SDL_RenderSetClipRect(sdl_->renderer(), &rect);
 }
@@ -552,73 +569,27 @@ void Renderer::drawQuad(SDL_Texture* texture, const Quad& q, Color tint) {
     SDL_RenderGeometry(sdl_->renderer(), texture, v, 4, kQuadIndices, 6);
 }
 
-bool Renderer::drawTurnedSoftware(const Baked& baked, const Quad& q, Color tint) {
-    SDL_Surface* target = sdl_->offscreenSurface();
-    if (!target || sdl_->accelerated() || baked.cpu.empty() || baked.width <= 0 || baked.height <= 0)
-        return false;
-    const Vec2 c0 = q.corner[0], ex = q.corner[1] - q.corner[0], ey = q.corner[3] - q.corner[0];
-    const float det = ex.x * ey.y - ex.y * ey.x;
-    if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
-    SDL_Color color = sdlColor(tint);
-    if (color.a == 0) return true;
-    // Everything queued so far lands first, so the drawing order holds.
-    SDL_RenderFlush(sdl_->renderer());
-    float x0 = std::min({q.corner[0].x, q.corner[1].x, q.corner[2].x, q.corner[3].x});
-    float x1 = std::max({q.corner[0].x, q.corner[1].x, q.corner[2].x, q.corner[3].x});
-    float y0 = std::min({q.corner[0].y, q.corner[1].y, q.corner[2].y, q.corner[3].y});
-    float y1 = std::max({q.corner[0].y, q.corner[1].y, q.corner[2].y, q.corner[3].y});
-    int cx0 = 0, cy0 = 0, cx1 = target->w, cy1 = target->h;
-    if (currentClip_[2] >= 0) {
-        cx0 = std::max(cx0, currentClip_[0]);
-        cy0 = std::max(cy0, currentClip_[1]);
-        cx1 = std::min(cx1, currentClip_[0] + currentClip_[2]);
-        cy1 = std::min(cy1, currentClip_[1] + currentClip_[3]);
-    }
-    const int px0 = std::max(cx0, static_cast<int>(std::floor(x0))),
-              px1 = std::min(cx1, static_cast<int>(std::ceil(x1)));
-    const int py0 = std::max(cy0, static_cast<int>(std::floor(y0))),
-              py1 = std::min(cy1, static_cast<int>(std::ceil(y1)));
-    if (px0 >= px1 || py0 >= py1) return true;
-    // Pixel centre p = c0 + ex * s + ey * t; s and t step linearly along a row.
-    const float is_x = ey.y / det, is_y = -ey.x / det, it_x = -ex.y / det, it_y = ex.x / det;
-    const int tw = baked.width, th = baked.height;
-    const float su = (q.u1 - q.u0) * static_cast<float>(tw), sv = (q.v1 - q.v0) * static_cast<float>(th);
-    const float ou = q.u0 * static_cast<float>(tw), ov = q.v0 * static_cast<float>(th);
-    const uint32_t tr = color.r, tg = color.g, tb = color.b, ta = color.a;
-    const bool plain = (tr & tg & tb & ta) == 255;
-    // x / 255 for x up to 255 * 255, exact.
-    auto div255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
-    const uint32_t* tex = baked.cpu.data();
-    auto* base = static_cast<uint8_t*>(target->pixels);
-    for (int y = py0; y < py1; ++y) {
-        const float dy = static_cast<float>(y) + 0.5f - c0.y;
-        float dx = static_cast<float>(px0) + 0.5f - c0.x;
-        float s = dx * is_x + dy * is_y, t = dx * it_x + dy * it_y;
-        auto* row = reinterpret_cast<uint8_t*>(base + static_cast<ptrdiff_t>(y) * target->pitch);
-        for (int x = px0; x < px1; ++x, s += is_x, t += it_x) {
-            if (s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
-            const int u = std::clamp(static_cast<int>(ou + su * s), 0, tw - 1);
-            const int v = std::clamp(static_cast<int>(ov + sv * t), 0, th - 1);
-            const uint32_t texel =
-                tex[static_cast<size_t>(v) * static_cast<size_t>(tw) + static_cast<size_t>(u)];
-            const auto* sp = reinterpret_cast<const uint8_t*>(&texel);
-            if (sp[3] == 0) continue;
-            uint8_t* dp = row + static_cast<ptrdiff_t>(x) * 4;
-            if (plain && sp[3] == 255) {
-                std::memcpy(dp, &texel, 4);  // the inside of most art: opaque and untinted
-                continue;
-            }
-            const uint32_t a = div255(sp[3] * ta);
-            if (a == 0) continue;
-            const uint32_t r = div255(sp[0] * tr), g = div255(sp[1] * tg), b = div255(sp[2] * tb),
-                           na = 255 - a;
-            dp[0] = static_cast<uint8_t>(div255(r * a + dp[0] * na));
-            dp[1] = static_cast<uint8_t>(div255(g * a + dp[1] * na));
-            dp[2] = static_cast<uint8_t>(div255(b * a + dp[2] * na));
-            dp[3] = static_cast<uint8_t>(a + div255(dp[3] * na));
-        }
-    }
-    return true;
+namespace {
+Rgba8 rgba8(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+}  // namespace
+
+void Renderer::drawQuadCpu(const CpuPicture* picture, const Quad& q, Color tint,
+                           SoftwareRasterizer::Placement placement) {
+    raster_.drawQuad(picture, q.corner, q.u0, q.v0, q.u1, q.v1, rgba8(tint), placement);
+}
+
+// Bars beside the view black, the view the camera's background: each pixel written once.
+void Renderer::clearCpu(const PixelRect& view, int outW, int outH, Color background) {
+    const Rgba8 black{0, 0, 0, 255};
+    const int vx0 = std::clamp(view.x, 0, outW), vx1 = std::clamp(view.x + view.w, vx0, outW);
+    const int vy0 = std::clamp(view.y, 0, outH), vy1 = std::clamp(view.y + view.h, vy0, outH);
+    raster_.clearRect(0, 0, outW, vy0, black);
+    raster_.clearRect(0, vy1, outW, outH - vy1, black);
+    raster_.clearRect(0, vy0, vx0, vy1 - vy0, black);
+    raster_.clearRect(vx1, vy0, outW - vx1, vy1 - vy0, black);
+    raster_.clearRect(vx0, vy0, vx1 - vx0, vy1 - vy0, rgba8(background));
 }
 
 void Renderer::drawLine(const LineRenderer& line, const Affine2D& worldToWindow, float alpha) {
@@ -628,7 +599,7 @@ void Renderer::drawLine(const LineRenderer& line, const Affine2D& worldToWindow,
     float maxWidth = pxPerUnit * std::max(line.startWidth(), line.endWidth());
     // SDL's software renderer scans the whole bounding box of every triangle, so a long diagonal
     // segment costs the area it spans; cut into short pieces it costs about what it covers.
-    float piece = sdl_->accelerated() ? 0.f : std::max(24.f, 2.f * maxWidth);
+    float piece = sdl_->accelerated() || cpuFrame_ ? 0.f : std::max(24.f, 2.f * maxWidth);
     linePoints_.clear();
     lineAlong_.clear();
     float total = 0;
@@ -680,6 +651,19 @@ void Renderer::drawLine(const LineRenderer& line, const Affine2D& worldToWindow,
             indices_.insert(indices_.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
         }
     }
+    if (cpuFrame_) {
+        for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+            Vec2 p[3];
+            Rgba8 c[3];
+            for (int k = 0; k < 3; ++k) {
+                const SDL_Vertex& v = vertices_[static_cast<size_t>(indices_[i + static_cast<size_t>(k)])];
+                p[k] = {v.position.x, v.position.y};
+                c[k] = {v.color.r, v.color.g, v.color.b, v.color.a};
+            }
+            raster_.drawTriangle(p, c);
+        }
+        return;
+    }
     SDL_RenderGeometry(sdl_->renderer(), nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
 }
@@ -689,19 +673,28 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
         setClip(it);
         switch (it.kind) {
             case Item::Kind::Sprite:
-                if (it.baked && it.baked->texture) {
-                    if (!drawTurnedSoftware(*it.baked, it.quad, it.tint))
-                        drawQuad(it.baked->texture, it.quad, it.tint);
-                    ++stats_.sprites;
-                }
-                break;
             case Item::Kind::Image:
-                if (!it.sprite) {
-                    drawQuad(nullptr, it.quad, it.tint);
-                } else if (it.baked && it.baked->texture) {
-                    drawQuad(it.baked->texture, it.quad, it.tint);
+                if (it.kind == Item::Kind::Image && !it.sprite) {
+                    if (cpuFrame_)
+                        drawQuadCpu(nullptr, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
+                    else
+                        drawQuad(nullptr, it.quad, it.tint);
+                } else if (it.baked && it.baked->ready(cpuFrame_)) {
+                    if (cpuFrame_) {
+                        const CpuPicture picture{it.baked->cpu.data(), it.baked->width, it.baked->height,
+                                                 it.baked->cpuRows.data()};
+                        if (!it.baked->cpu.empty())
+                            drawQuadCpu(&picture, it.quad, it.tint,
+                                        it.kind == Item::Kind::Sprite
+                                            ? SoftwareRasterizer::Placement::Exact
+                                            : SoftwareRasterizer::Placement::Snapped);
+                    } else {
+                        drawQuad(it.baked->texture, it.quad, it.tint);
+                    }
+                } else {
+                    break;
                 }
-                ++stats_.images;
+                ++(it.kind == Item::Kind::Sprite ? stats_.sprites : stats_.images);
                 break;
             case Item::Kind::Line: {
                 Affine2D m = it.canvas ? screenToWindow() * it.canvas->worldToScreen() : worldToWindow;
@@ -710,29 +703,21 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                 break;
             }
             case Item::Kind::Label:
-                drawQuad(it.texture, it.quad, it.tint);
+                if (cpuFrame_)
+                    drawQuadCpu(&it.labelPixels, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
+                else
+                    drawQuad(it.texture, it.quad, it.tint);
                 ++stats_.labels;
                 break;
         }
     }
 }
 
-void Renderer::drawFrame() {
-    syncScreen();
-    if (!sdl_) return;
-    ++frame_;
-    stats_.sprites = stats_.lines = stats_.images = stats_.labels = stats_.bakes = 0;
-    ++stats_.frames;
+void Renderer::clearSdl(const PixelRect& view, int outW, int outH, const Camera* camera) {
     SDL_Renderer* r = sdl_->renderer();
-
-    std::fill(currentClip_, currentClip_ + 4, -1);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const Camera* camera = Camera::main();
-    PixelRect view = Screen::viewRect();
     SDL_Color bg = sdlColor(camera ? camera->backgroundColor() : Color::black());
-    int outW = 0, outH = 0;
-    sdl_->outputSize(outW, outH);
     // The background fills the window in one pass; only a window with bars beside the view is
     // cleared to black first (a second full-screen fill costs the software renderer dearly).
     if (view.x != 0 || view.y != 0 || view.w != outW || view.h != outH) {
@@ -746,6 +731,32 @@ void Renderer::drawFrame() {
         SDL_RenderClear(r);
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::drawFrame() {
+    syncScreen();
+    if (!sdl_) return;
+    ++frame_;
+    stats_.sprites = stats_.lines = stats_.images = stats_.labels = stats_.bakes = 0;
+    ++stats_.frames;
+    SDL_Renderer* r = sdl_->renderer();
+
+    std::fill(currentClip_, currentClip_ + 4, -1);
+    const Camera* camera = Camera::main();
+    PixelRect view = Screen::viewRect();
+    int outW = 0, outH = 0;
+    sdl_->outputSize(outW, outH);
+    SDL_Surface* cpu = sdl_->cpuTarget();
+    cpuFrame_ = cpu && cpu->w == outW && cpu->h == outH && cpu->format->BytesPerPixel == 4;
+    // Labels are kept as the frame draws them: CPU pictures for the rasteriser, else textures.
+    labels_.setKeepPixels(cpuFrame_);
+    if (cpuFrame_) {
+        raster_.setTarget(cpu->pixels, cpu->w, cpu->h, cpu->pitch);
+        clearCpu(view, outW, outH, camera ? camera->backgroundColor() : Color::black());
+    } else {
+        raster_.setTarget(nullptr, 0, 0, 0);
+        clearSdl(view, outW, outH, camera);
+    }
 
     world_.clear();
     ui_.clear();
@@ -755,7 +766,7 @@ void Renderer::drawFrame() {
     Affine2D worldToWindow = camera ? screenToWindow() * camera->worldToScreenMatrix() : Affine2D{};
     drawItems(world_, worldToWindow);
     drawItems(ui_, worldToWindow);
-    SDL_RenderSetClipRect(r, nullptr);
+    if (!cpuFrame_) SDL_RenderSetClipRect(r, nullptr);
 
     stats_.labelsRerendered = labels_.rerendersThisFrame();
     labels_.endFrame();

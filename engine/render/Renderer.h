@@ -2,9 +2,11 @@
 // Draws the frame: the camera's background, the world's sprite and line renderers in sorting order,
 // then every canvas's UI in hierarchy order (images, labels, and the world sprites placed under UI
 // panels), clipped by scroll views and faded by canvas groups. With the null back-end (the default)
-// nothing is drawn and everything else runs the same; a window or an offscreen surface draws
-// through SDL_RenderGeometry. Vector sprites are baked at the pixel size they are shown at: once at
-// the largest size seen, again only after the view changes size.
+// nothing is drawn and everything else runs the same; the accelerated renderer (a window or
+// offscreen) draws through SDL_RenderGeometry, and a software target (the offscreen surface, or a
+// window on SDL's software renderer) is drawn on the CPU by the engine's own rasteriser. Vector sprites are
+// baked at the pixel size they are shown at: once at the largest size seen, again only after the view changes
+// size.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelCache.h"
 #include "engine/text/LabelRenderer.h"
@@ -103,8 +106,11 @@ class Renderer final : public EngineSystem {
         int wantW = 0, wantH = 0;
         bool touched = false;
         const PixelImage* pixels = nullptr;  // a fixed-pixel sprite's picture, uploaded once
-        // The texture's pixels kept on the CPU for the software target, which draws turned quads itself.
+        // The texture's pixels kept on the CPU for a software target, which draws them itself.
         std::vector<uint32_t> cpu;
+        std::vector<PictureRow> cpuRows;
+        // Drawable by a frame on the CPU (from the copy) or through SDL (from the texture).
+        bool ready(bool onCpu) const { return onCpu ? !cpu.empty() : texture != nullptr; }
     };
     struct Item {
         enum class Kind : uint8_t { Sprite, Line, Image, Label };
@@ -116,6 +122,7 @@ class Renderer final : public EngineSystem {
         const SpritePtr* sprite = nullptr;
         Baked* baked = nullptr;
         SDL_Texture* texture = nullptr;  // labels
+        CpuPicture labelPixels;          // labels, on a software target
         Quad quad;
         Color tint;
         const Canvas* canvas = nullptr;  // UI items and world renderers under a canvas
@@ -135,10 +142,10 @@ class Renderer final : public EngineSystem {
     void bakeWanted();
     void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
     void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
-    // A turned (or mirrored and turned) textured quad straight into the software target's pixels:
-    // SDL's software triangles allocate several times per triangle and scan their whole bounding box.
-    // False when the quad is upright (a blit is quicker) or the target is not the offscreen surface.
-    bool drawTurnedSoftware(const Baked& baked, const Quad& q, Color tint);
+    void drawQuadCpu(const CpuPicture* picture, const Quad& q, Color tint,
+                     SoftwareRasterizer::Placement placement);
+    void clearCpu(const PixelRect& view, int outW, int outH, Color background);
+    void clearSdl(const PixelRect& view, int outW, int outH, const Camera* camera);
     void drawLine(const LineRenderer& r, const Affine2D& worldToWindow, float alpha);
     void setClip(const Item& item);
     void setClipFrom(Item& item, const Graphic& graphic);
@@ -162,6 +169,10 @@ class Renderer final : public EngineSystem {
     std::vector<uint32_t> bakePixels_;
     uint64_t frame_ = 0;
     int currentClip_[4] = {-1, -1, -1, -1};
+    // This frame is drawn on the CPU (SDL's software geometry allocates per quad and scans every
+    // triangle's bounding box).
+    bool cpuFrame_ = false;
+    SoftwareRasterizer raster_;
     std::filesystem::path screenshotFile_;
     bool screenshotOk_ = false;
 };

@@ -122,10 +122,48 @@ void SdlBackend::describe() {
 }
 
 SdlBackend::~SdlBackend() {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Surface* SdlBackend::cpuTarget() {
+    if (accelerated_) return nullptr;
+    if (kind_ == Kind::Offscreen) return surface_;
+    int w = 0, h = 0;
+    outputSize(w, h);
+    if (!frame_ || frame_->w != w || frame_->h != h) {
+        if (frameFailed_ || !makeWindowFrame(w, h)) {
+            frameFailed_ = true;
+            return nullptr;
+        }
+    }
+    frameDrawn_ = true;
+    return frame_;
+}
+
+// Made again only when the window changes size.
+bool SdlBackend::makeWindowFrame(int width, int height) {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (frame_) SDL_FreeSurface(frame_);
+    frameTexture_ = nullptr;
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                            SDL_PIXELFORMAT_RGBA32);
+    if (frame_)
+        frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                          frame_->w, frame_->h);
+    if (!frame_ || !frameTexture_) {
+        QC_LOG_WARN("Could not make the window's {}x{} frame ({}); drawing through SDL's software path",
+                    width, height, SDL_GetError());
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = nullptr;
+        return false;
+    }
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void SdlBackend::outputSize(int& width, int& height) const {
@@ -149,6 +187,16 @@ bool SdlBackend::readPixels(Texture2D& out, PixelRect area) const {
         QC_LOG_ERROR("Nothing to read back: the frame area is empty");
         return false;
     }
+    if (kind_ == Kind::Window && frame_ && frameDrawn_ && frame_->w == w && frame_->h == h) {
+        // Drawn on the CPU: the window gets it only when it is shown.
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(out.raw().data() + static_cast<size_t>(y) * static_cast<size_t>(r.w),
+                        static_cast<const uint8_t*>(frame_->pixels) +
+                            static_cast<ptrdiff_t>(r.y + y) * frame_->pitch + static_cast<ptrdiff_t>(r.x) * 4,
+                        static_cast<size_t>(r.w) * 4);
+        for (uint32_t& p : out.raw()) p |= 0xFF000000u;
+        return true;
+    }
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.raw().data(), r.w * 4) != 0) {
         QC_LOG_ERROR("Could not read the frame back ({})", SDL_GetError());
         out.resize(0, 0);
@@ -160,6 +208,11 @@ bool SdlBackend::readPixels(Texture2D& out, PixelRect area) const {
 }
 
 void SdlBackend::present() {
+    if (frame_ && frameDrawn_) {
+        SDL_UpdateTexture(frameTexture_, nullptr, frame_->pixels, frame_->pitch);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+        frameDrawn_ = false;
+    }
     SDL_RenderPresent(renderer_);
 }
 

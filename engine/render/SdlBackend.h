@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -43,6 +44,10 @@ class SdlBackend {
     Kind kind() const { return kind_; }
     // The offscreen target's pixels (RGBA32), nullptr for a window.
     SDL_Surface* offscreenSurface() const { return surface_; }
+    // Where a frame is drawn on the CPU (RGBA32): the offscreen surface, or for a window on the
+    // software renderer a frame of the window's size, shown by present(). nullptr when drawing goes
+    // through the accelerated renderer (or the window's frame cannot be made, logged once).
+    SDL_Surface* cpuTarget();
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     bool accelerated() const { return accelerated_; }
@@ -61,11 +66,17 @@ class SdlBackend {
     bool makeSoftwareTarget(int width, int height);
     bool makeAcceleratedOffscreen(int width, int height);
     void describe();
+    bool makeWindowFrame(int width, int height);
 
     Kind kind_ = Kind::Offscreen;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    // A software window's frame drawn on the CPU, and the texture it reaches the window through.
+    SDL_Surface* frame_ = nullptr;
+    SDL_Texture* frameTexture_ = nullptr;
+    bool frameFailed_ = false;
+    bool frameDrawn_ = false;
     bool accelerated_ = false;
     bool vsync_ = false;
     bool ownsVideo_ = false;

@@ -34,6 +34,12 @@ void LabelCache::setRenderer(SDL_Renderer* renderer) {
     sdl_ = renderer;
 }
 
+void LabelCache::setKeepPixels(bool keep) {
+    if (keep == keepPixels_) return;
+    clear();
+    keepPixels_ = keep;
+}
+
 void LabelCache::release(Stored& s) {
     if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
     s.entry = {};
@@ -100,6 +106,11 @@ const LabelCache::Entry& LabelCache::get(std::span<const LabelRun> runs, const L
     ++frameRerenders_;
     if (!renderer_.render(runs, layout, scratch_) || scratch_.width == 0 || scratch_.height == 0)
         return s.entry;
+    if (keepPixels_) {
+        // A software target draws from the pixels alone.
+        s.entry = {nullptr, scratch_.width, scratch_.height, scratch_.rgba};
+        return s.entry;
+    }
     SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          scratch_.width, scratch_.height);
     if (!tex) {
@@ -110,7 +121,7 @@ const LabelCache::Entry& LabelCache::get(std::span<const LabelRun> runs, const L
     SDL_UpdateTexture(tex, nullptr, scratch_.rgba.data(), scratch_.width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    s.entry = {tex, scratch_.width, scratch_.height};
+    s.entry = {tex, scratch_.width, scratch_.height, {}};
     return s.entry;
 }
 

@@ -21,8 +21,9 @@ class FontLibrary;
 class LabelCache {
   public:
     struct Entry {
-        SDL_Texture* texture = nullptr;  // nullptr for an empty label or when there is no font
+        SDL_Texture* texture = nullptr;  // nullptr for an empty label, without a font, or with pixels kept
         int width = 0, height = 0;
+        std::vector<uint32_t> pixels;  // the picture on the CPU instead of a texture, when asked for
     };
     // Frames an entry survives without being used.
     static constexpr uint64_t kKeepFrames = 120;
@@ -34,6 +35,9 @@ class LabelCache {
 
     // Textures belong to one SDL renderer; changing it drops every entry.
     void setRenderer(SDL_Renderer* renderer);
+    // Keeps each label's picture on the CPU instead of in a texture, for a target drawn in software;
+    // changing it drops every entry.
+    void setKeepPixels(bool keep);
     // The label's texture, rendered now if no entry matches.
     const Entry& get(std::span<const LabelRun> runs, const LabelLayout& layout);
     // Ends the frame: counts restart, stale entries go.
@@ -67,6 +71,7 @@ class LabelCache {
     FontLibrary& fonts_;
     LabelRenderer renderer_;
     SDL_Renderer* sdl_ = nullptr;
+    bool keepPixels_ = false;
     std::unordered_map<uint64_t, Stored> entries_;
     PixelImage scratch_;
     Entry none_;

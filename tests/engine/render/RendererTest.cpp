@@ -280,6 +280,60 @@ TEST_F(RendererTest, RequestedScreenshotIsAPngOfTheView) {
     std::filesystem::remove(file);
 }
 
+TEST(RendererBackends, AWindowOnTheSoftwareRendererShowsTheFrameDrawnOnTheCpu) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The driver's own window pixels, not SDL's stand-in for them through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    struct HintReset {
+        ~HintReset() { SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION); }
+    } reset;
+    {
+        Engine engine;
+        Renderer& renderer = engine.system<Renderer>();
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        options.allowAccelerated = false;
+        const bool opened = renderer.openWindow(options);
+        if (old)
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        if (!opened) GTEST_SKIP() << "no offscreen video driver here";
+        ASSERT_FALSE(renderer.sdl()->accelerated());
+        GameObject* cam = GameObject::create("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform().setPosition({0, 0, -10});
+        auto* camera = cam->addComponent<Camera>();
+        camera->setOrthographicSize(5);
+        camera->setBackgroundColor(kBlue);
+        GameObject::create("Sprite")->addComponent<SpriteRenderer>(qc_test::solidSprite(kRed, {2, 2}));
+
+        // What the window shows after the frame is presented, read from the window itself.
+        auto shown = [&](int x, int y) {
+            Texture2D whole;
+            int w = 0, h = 0;
+            renderer.sdl()->outputSize(w, h);
+            EXPECT_TRUE(renderer.sdl()->readPixels(whole, {0, 0, w, h}));
+            return whole.empty() ? Color::clear() : whole.getPixel(x, whole.height() - 1 - y);
+        };
+        renderer.drawFrame();
+        EXPECT_TRUE(near(shown(270, 480), kRed));
+        EXPECT_TRUE(near(shown(20, 20), kBlue));
+
+        // A resized window gets a frame of its new size.
+        SDL_SetWindowSize(renderer.sdl()->window(), 300, 600);
+        renderer.drawFrame();
+        int w = 0, h = 0;
+        renderer.sdl()->outputSize(w, h);
+        ASSERT_EQ(w, 300);
+        EXPECT_TRUE(near(shown(150, 300), kRed));
+        EXPECT_TRUE(near(shown(5, 5), kBlue));
+    }
+}
+
 TEST(RendererBackends, TheNullBackEndDrawsNothingAndTheFrameRunsOn) {
     Engine engine;
     Renderer& renderer = engine.system<Renderer>();

@@ -1,3 +1,4 @@
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -230,6 +231,53 @@ TEST_F(UiDrawTest, AScrollViewClipsItsContent) {
     EXPECT_TRUE(near(screenPixel(270, 480 + 90), kGreen));
     EXPECT_TRUE(near(screenPixel(270, 480 + 110), qc_test::kBackground));
     EXPECT_TRUE(near(screenPixel(270, 480 - 110), qc_test::kBackground));
+}
+
+TEST_F(UiDrawTest, TheAcceleratedRendererDrawsTheUiTheSoftwareOneDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the GL driver's allocations read as leaks under the address sanitizer";
+#endif
+    // Every kind the software target draws itself: pictures at their size, stretched, tinted and
+    // turned; plain fills, faded; labels, plain and tinted; a tapering, fading line; a faded group.
+    auto art = qc_test::twoToneSprite(kRed, kGreen, {1.6f, 1});
+    image(canvas->transform(), {-250, 600}, {320, 200}, Color::white(), art);
+    image(canvas->transform(), {250, 600}, {420, 260}, Color(1, 1, 1, 0.6f), art);
+    image(canvas->transform(), {0, 250}, {700, 120}, Color(0.2f, 0.4f, 1, 0.5f));
+    Image* turned = image(canvas->transform(), {-250, -200}, {300, 180}, Color(1, 1, 0, 1), art);
+    turned->transform().setRotationZ(25);
+    auto* label = element(canvas->transform(), {0, 0}, {800, 160})->gameObject().addComponent<Text>();
+    label->setFontSize(70);
+    label->setText("金币 : 120");
+    auto* tinted = element(canvas->transform(), {0, -500}, {800, 160})->gameObject().addComponent<Text>();
+    tinted->setFontSize(60);
+    tinted->setText("Score 42");
+    tinted->setColor(kGreen);
+    Image* group = image(canvas->transform(), {250, -200}, {300, 300}, Color::white());
+    group->gameObject().addComponent<CanvasGroup>()->setAlpha(0.5f);
+    image(group->transform(), {0, 0}, {150, 150}, kRed);
+    auto* line = GameObject::create("Line")->addComponent<LineRenderer>();
+    line->setPositions({{-2.5f, -4, 0}, {0, -3, 0}, {2.5f, -4.5f, 0}});
+    line->setStartWidth(0.3f);
+    line->setEndWidth(0.05f);
+    line->setStartColor(kBlue);
+    line->setEndColor(Color(1, 0, 0, 0.4f));
+
+    Texture2D software = draw();
+    ASSERT_TRUE(renderer->openOffscreen(540, 960, true));
+    if (!renderer->sdl()->accelerated()) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    const Texture2D& accelerated = draw();
+    ASSERT_EQ(accelerated.width(), software.width());
+    ASSERT_EQ(accelerated.height(), software.height());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < software.height(); ++y)
+        for (int x = 0; x < software.width(); ++x) {
+            Color s = software.getPixel(x, y);
+            inked += near(s, qc_test::kBackground) ? 0 : 1;
+            differing += near(s, accelerated.getPixel(x, y), 0.1f) ? 0 : 1;
+        }
+    EXPECT_GT(inked, 60000);
+    // Edges and glyph rims may differ by a pixel between the rasterisers, no area may.
+    EXPECT_LT(differing, inked / 100) << differing << " of " << inked << " drawn pixels differ";
 }
 
 }  // namespace
