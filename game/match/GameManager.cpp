@@ -347,6 +347,7 @@ void GameManager::gameWin() {
     setShown(_objBtnWatchVideo, false);
     setShown(_objRewardText, false);
     setShown(_objCoinReweard, true);
+    setShown(rewardParrent, false);  // the banner of an earlier win's grant
     delayFunction(kWinPanelDelay, [this] {
         // The killing hit's score lands 1.2 s after the hit, after the win was saved: save again so the
         // best score holds it and the panel never shows a best below the score beside it.

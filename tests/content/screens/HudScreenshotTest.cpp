@@ -97,13 +97,16 @@ TEST_P(HudScreenshotTest, TheStartScreenAndARoundInBothLanguages) {
 }
 
 TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) {
-    loadIn("zh-cn");
-    startRound();
-    match->addScore(230);
-    match->gameWin();
-    step(6.5f);  // the panel at 3 s, its buttons at 6 s, the count-up done
-    ASSERT_TRUE(ui->gameResult->activeSelf());
-    shoot("win", "zh-cn");
+    for (std::string_view lang : {"zh-cn", "en"}) {
+        SCOPED_TRACE(std::string(lang));
+        loadIn(lang);
+        startRound();
+        match->addScore(230);
+        match->gameWin();
+        step(6.5f);  // the panel at 3 s, its buttons at 6 s, the count-up done
+        ASSERT_TRUE(ui->gameResult->activeSelf());
+        shoot("win", lang);
+    }
 
     loadIn("zh-cn");
     startRound();
@@ -122,6 +125,15 @@ TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) 
     step(3.5f);
     ASSERT_TRUE(ui->gameResult->activeSelf());
     shoot("defeat", "zh-cn");
+
+    loadIn("en");
+    startRound();
+    match->gameLose();
+    step(1.2f);
+    ui->btn_cancelContinue();
+    step(3.5f);
+    ASSERT_TRUE(ui->gameResult->activeSelf());
+    shoot("defeat", "en");
 }
 
 TEST_P(HudScreenshotTest, TheStartScreensPopups) {
