@@ -23,10 +23,7 @@ void CoinReward_2::onDestroy() {
 }
 
 void CoinReward_2::OnClientEventHandler(ClientEventType type, ClientEventParams) {
-    if (type != ClientEventType::StopAnimation) return;
-    // A strip nobody sees (the defeat variant, a closed panel) keeps the rate the shown one sets.
-    if (!isActiveAndEnabled()) return;
-    StopAnimation();
+    if (type == ClientEventType::StopAnimation) StopAnimation();
 }
 
 void CoinReward_2::onEnable() {
