@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -718,6 +719,18 @@ Platform* GameManager::getPreviousPlatform(Platform* platform) {
     if (i >= 2) return listPlatform[static_cast<size_t>(i - 2)].get();
     if (i >= 1) return listPlatform[static_cast<size_t>(i - 1)].get();
     return platform;
+}
+
+void GameManager::releasePlatformCollider(Person& fighter) {
+    Platform* p = fighter.platformSetCollider.get();
+    if (!p) return;
+    bool held = false;
+    Engine::get().forEachObject([&](GameObject& go) {
+        if (held || !go.activeInHierarchy()) return;
+        const Person* other = go.getComponent<Person>();
+        held = other && other != &fighter && other->is_die && other->platformSetCollider.get() == p;
+    });
+    if (!held) p->setCollider(false);
 }
 
 int GameManager::getNumOfCurentPlatform() {
