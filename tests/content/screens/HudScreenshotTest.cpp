@@ -15,6 +15,7 @@
 #include "game/framework/Localization.h"
 #include "game/screens/MyBtnPause.h"
 #include "game/screens/UIController.h"
+#include "game/services/U8SDKInterface.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
 namespace {
@@ -107,6 +108,14 @@ TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) 
         ASSERT_TRUE(ui->gameResult->activeSelf());
         shoot("win", lang);
     }
+    // The video button stops the needle and marks its segment; with no placeholder to show it, the
+    // video ends unwatched at once and the panel stays.
+    U8SDKInterface::UseBackend(U8SDKInterface::Backend::Test);
+    match->onWatchVideoGetCoin();
+    U8SDKInterface::UseBackend(std::nullopt);
+    step(0.3f);
+    ASSERT_TRUE(ui->gameResult->activeSelf());
+    shoot("win-stopped", "en");
 
     loadIn("zh-cn");
     startRound();
