@@ -427,14 +427,14 @@ void buildResult(UIController& ui, GameManager& gm, Transform& root) {
     addWin(middle->gameObject());
     Transform& m = middle->transform();
     float y = kMiddleH / 2;
-    auto next = [&y](float h, float gap) {
+    auto rowAt = [&y](float h, float gap) {
         y -= h / 2;
         const float at = y;
         y -= h / 2 + gap;
         return at;
     };
     // The level reward, with the amount a reward event names beside it.
-    RectTransform* reward = element("CoinReward", m, {0.5f, 0.5f}, {0, next(kRewardH, 5)}, {760, kRewardH});
+    RectTransform* reward = element("CoinReward", m, {0.5f, 0.5f}, {0, rowAt(kRewardH, 5)}, {760, kRewardH});
     image(*element("Icon", reward->transform(), {0.5f, 0.5f}, {-170, 0}, {86, 86}), hud::icon("coin", 86));
     localized(reward->transform(), "Text", "result_reward_coins", {0.5f, 0.5f}, {40, 0}, {320, 76}, 46, kNavy,
               true)
@@ -446,14 +446,15 @@ void buildResult(UIController& ui, GameManager& gm, Transform& root) {
         label(rewardText->transform(), "Amount", {0.5f, 0.5f}, {0, 0}, {200, 76}, 50, P::orange(), true);
     gm._objRewardText = &rewardText->gameObject();
 
-    buildCoinReward2(m, {0, next(kStripH, 10)});
+    buildCoinReward2(m, {0, rowAt(kStripH, 10)});
 
     Ref<GameManager> gmRef = &gm;
     Button* video =
-        textButton(m, "BtnWatchVideo", ButtonKind::Video, {0.5f, 0.5f}, {0, next(kVideoH, 5)}, {640, kVideoH},
-                   "result_btn_multiply", call(gmRef, &GameManager::onWatchVideoGetCoin));
+        textButton(m, "BtnWatchVideo", ButtonKind::Video, {0.5f, 0.5f}, {0, rowAt(kVideoH, 5)},
+                   {640, kVideoH}, "result_btn_multiply", call(gmRef, &GameManager::onWatchVideoGetCoin));
     gm._objBtnWatchVideo = &video->gameObject();
-    RectTransform* banner = element("RewardBanner", m, {0.5f, 0.5f}, {0, next(kBannerH, 0)}, {500, kBannerH});
+    RectTransform* banner =
+        element("RewardBanner", m, {0.5f, 0.5f}, {0, rowAt(kBannerH, 0)}, {500, kBannerH});
     image(*element("Icon", banner->transform(), {0.5f, 0.5f}, {-110, 0}, {76, 76}), hud::icon("coin", 76));
     gm.txtReward =
         label(banner->transform(), "Amount", {0.5f, 0.5f}, {40, 0}, {200, 76}, 56, P::orange(), true);

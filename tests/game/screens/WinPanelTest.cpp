@@ -210,7 +210,9 @@ TEST_F(WinPanelTest, TheNextMissionsPanelStartsAgainAtRateOneWithTheNeedleRunnin
     VideoHeld::answer("1");  // paid, and on to the next mission, which starts by itself
     ASSERT_EQ(holder->gameData.missionNum, 1);
 
+    ASSERT_TRUE(match->rewardParrent->activeSelf()) << "the grant's banner";
     winMission();
+    EXPECT_FALSE(match->rewardParrent->activeSelf()) << "the last mission's banner is gone";
     EXPECT_EQ(GameTool::RewardRate, 1);
     EXPECT_TRUE(needle->isRun);
     EXPECT_FALSE(needle->effStar->gameObject().activeSelf());
