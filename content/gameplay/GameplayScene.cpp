@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchArea.h"
 #include "game/data/DataHolder.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/CameraMove.h"
@@ -65,6 +66,17 @@ ObjectPooling* buildPools() {
     pool->coinTemplate = std::string(kCoinItemTemplate);
     for (int id = 0; id < kArrowSprites; ++id)
         pool->arrow_sprs.push_back(Resources::loadSprite(arrowSpritePath(id)));
+    // A death throws up to 7 coins that stay out about 3 s (bounce, rest, flight), and the next death
+    // comes after the hero's climb: at most two deaths' coins are out at once. All built now, so
+    // no round builds one.
+    constexpr int kWarmCoins = 14;
+    for (int i = 0; i < kWarmCoins; ++i) {
+        GameObject* c = Resources::instantiate(pool->coinTemplate);
+        Coin* coin = c ? c->getComponent<Coin>() : nullptr;
+        if (!coin) break;  // the template's absence is logged where a coin is asked for
+        c->setActive(false);
+        pool->listCoin.push_back(coin);
+    }
     return pool;
 }
 

@@ -174,10 +174,11 @@ SpritePtr stairSprite(Vec2 size, Vec2 pivot) {
 
 GameObject* buildPlatform(Transform* parent) {
     constexpr float kStepW = 0.5f, kStepH = 0.4f;
-    // The block is the landing the hero walks along: it reaches under every first step (whose x
-    // can be as low as -1.6) and out past the previous platform's top step on the other side, far
-    // enough that an enemy shoved off that step (backwards, away from the hero) lands on it.
-    constexpr float kBlockLeft = -1.9f, kBlockRight = 3.3f;
+    // The block is the landing the hero walks along and the floor a fallen fighter lands on: a body
+    // thrown off its step falls past the platform below to the one under that (the same way round),
+    // or in the first round onto the bottom platform (the other way round), and drifts up to about
+    // 6 units sideways on the way. Both ends reach well past the widest view (half-width 3.15).
+    constexpr float kBlockLeft = -8.f, kBlockRight = 8.f;
     static const SpritePtr block =
         stairSprite({kBlockRight - kBlockLeft, kStepH}, {-kBlockLeft / (kBlockRight - kBlockLeft), 1.f});
     static const SpritePtr step = stairSprite({kStepW, kStepH}, {0.5f, 1.f});

@@ -6,6 +6,7 @@
 
 #include "content/art/DuelSprites.h"
 #include "content/screens/HudArt.h"
+#include "content/screens/meta/RewardScreens.h"
 #include "content/sound/Sounds.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -16,10 +17,12 @@
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/data/GameDataSoundSettings.h"
 #include "game/data/GameSetting.h"
 #include "game/framework/EventManager.h"
@@ -365,64 +368,119 @@ void buildInfoGroup(UIController& ui, GameManager& gm, Transform& root, GameObje
 
 // ---------------------------------------------------------------- result panel
 
+// The panel is a column of rows over a background of its variant's height: the win carries the coin
+// reward with its multiplier needle and video button, the defeat only the tip, so each variant is as
+// tall as what it shows and no row can overlap another in either language.
+namespace result {
+constexpr float kWidth = 900;
+constexpr float kTopPad = 95;  // below the title ribbon
+constexpr float kBottomPad = 45;
+constexpr Vec2 kScoreName{600, 64}, kScore{600, 140}, kLines{700, 150};
+constexpr float kTop = kTopPad + kScoreName.y + kScore.y + kLines.y;
+// The win's middle: the reward line, the needle strip, the video button and the granted-coins banner.
+constexpr float kRewardH = 90, kStripH = 200, kVideoH = 150, kBannerH = 80;
+constexpr float kMiddleH = kRewardH + 5 + kStripH + 10 + kVideoH + 5 + kBannerH;
+// Next level above replay and home; the defeat's tip stands where next level would be.
+constexpr float kNextH = 160, kReplayH = 140, kButtonsH = kNextH + 30 + kReplayH;
+constexpr float kWinH = kTop + kMiddleH + kButtonsH + kBottomPad;
+constexpr float kLoseH = kTop + kButtonsH + kBottomPad;
+constexpr float kCentreY = -35;
+}  // namespace result
+
 void buildResult(UIController& ui, GameManager& gm, Transform& root) {
+    using namespace result;
     GameObject* panel = modal("GameResult", root);
     Transform& r = panel->transform();
     auto* pacing = panel->addComponent<MyGameOverPanel>();
     ui.gameResult = panel;
-    constexpr Vec2 kBox{900, 1240};
-    RectTransform* box = panelBox(r, {0, 40}, kBox);
+    RectTransform* box = element("Box", r, {0.5f, 0.5f}, {0, kCentreY}, {kWidth, kWinH});
     popOnOpen(*box);
     Transform& b = box->transform();
+    auto addWin = [&ui](GameObject& go) { ui.objGameWin.push_back(Ref<GameObject>(&go)); };
+    auto addLose = [&ui](GameObject& go) { ui.objGameOver.push_back(Ref<GameObject>(&go)); };
 
-    Text* win = title(b, "result_win_title", kBox, P::green());
-    Text* lose = title(b, "result_lose_title", kBox, P::red());
-    ui.objGameWin.push_back(Ref<GameObject>(&win->transform().parent()->gameObject()));
-    ui.objGameOver.push_back(Ref<GameObject>(&lose->transform().parent()->gameObject()));
+    RectTransform* backWin = element("BackWin", b, {0.5f, 0.5f}, {0, 0}, {kWidth, kWinH});
+    image(*backWin, hud::panel({kWidth, kWinH}), true);
+    addWin(backWin->gameObject());
+    RectTransform* backLose = element("BackLose", b, {0.5f, 0.5f}, {0, 0}, {kWidth, kLoseH});
+    image(*backLose, hud::panel({kWidth, kLoseH}), true);
+    addLose(backLose->gameObject());
+    Text* win = title(b, "result_win_title", {kWidth, kWinH}, P::green());
+    Text* lose = title(b, "result_lose_title", {kWidth, kLoseH}, P::red());
+    addWin(win->transform().parent()->gameObject());
+    addLose(lose->transform().parent()->gameObject());
 
-    localized(b, "ScoreName", "result_score", {0.5f, 0.5f}, {0, 430}, {600, 70}, 48, kSoftNavy, true);
-    ui.over_txtScore = label(b, "Score", {0.5f, 0.5f}, {0, 320}, {600, 150}, 128, P::orange(), true);
-    ui.over_txtCoin = label(b, "Coin", {0.5f, 0.5f}, {0, 190}, {700, 70}, 50, kNavy, true);
-    ui.over_txtBest = label(b, "Best", {0.5f, 0.5f}, {0, 115}, {700, 70}, 50, kNavy, true);
+    RectTransform* rows = element("Rows", b, {0.5f, 0.5f}, {0, 0}, {kWidth, kWinH});
+    auto* column = rows->gameObject().addComponent<VerticalLayoutGroup>();
+    column->setChildAlignment(LayoutGroup::Align::Center);
+    column->setPadding({0, 0, kTopPad, kBottomPad});
+    rows->gameObject().addComponent<ContentSizeFitter>()->setFitHeight(true);
+    Transform& c = rows->transform();
 
-    // The win's coin reward and its video multiplier.
-    RectTransform* reward = element("CoinReward", b, {0.5f, 0.5f}, {0, 15}, {700, 100});
-    image(*element("Icon", reward->transform(), {0.5f, 0.5f}, {-200, 0}, {90, 90}), hud::icon("coin", 90));
-    localized(reward->transform(), "Text", "result_reward_coins", {0.5f, 0.5f}, {40, 0}, {380, 80}, 46, kNavy,
-              true);
+    localized(c, "ScoreName", "result_score", {0.5f, 0.5f}, {0, 0}, kScoreName, 48, kSoftNavy, true);
+    ui.over_txtScore = label(c, "Score", {0.5f, 0.5f}, {0, 0}, kScore, 128, P::orange(), true);
+    RectTransform* lines = element("Lines", c, {0.5f, 0.5f}, {0, 0}, kLines);
+    ui.over_txtCoin = label(lines->transform(), "Coin", {0.5f, 0.5f}, {0, 37}, {700, 70}, 50, kNavy, true);
+    ui.over_txtBest = label(lines->transform(), "Best", {0.5f, 0.5f}, {0, -37}, {700, 70}, 50, kNavy, true);
+
+    RectTransform* middle = element("WinReward", c, {0.5f, 0.5f}, {0, 0}, {860, kMiddleH});
+    addWin(middle->gameObject());
+    Transform& m = middle->transform();
+    float y = kMiddleH / 2;
+    auto rowAt = [&y](float h, float gap) {
+        y -= h / 2;
+        const float at = y;
+        y -= h / 2 + gap;
+        return at;
+    };
+    // The level reward, with the amount a reward event names beside it.
+    RectTransform* reward = element("CoinReward", m, {0.5f, 0.5f}, {0, rowAt(kRewardH, 5)}, {760, kRewardH});
+    image(*element("Icon", reward->transform(), {0.5f, 0.5f}, {-170, 0}, {86, 86}), hud::icon("coin", 86));
+    localized(reward->transform(), "Text", "result_reward_coins", {0.5f, 0.5f}, {40, 0}, {320, 76}, 46, kNavy,
+              true)
+        ->setAlignment(TextAnchor::MiddleLeft);
     gm._objCoinReweard = &reward->gameObject();
-    RectTransform* banner = element("RewardBanner", b, {0.5f, 0.5f}, {0, -80}, {500, 90});
-    image(*element("Icon", banner->transform(), {0.5f, 0.5f}, {-110, 0}, {80, 80}), hud::icon("coin", 80));
-    gm.txtReward =
-        label(banner->transform(), "Amount", {0.5f, 0.5f}, {40, 0}, {200, 80}, 56, P::orange(), true);
-    gm.rewardParrent = &banner->gameObject();
-    banner->gameObject().setActive(false);
-    Ref<GameManager> m = &gm;
-    Button* video = textButton(b, "BtnWatchVideo", ButtonKind::Video, {0.5f, 0.5f}, {0, -90}, {640, 150},
-                               "result_btn_multiply", call(m, &GameManager::onWatchVideoGetCoin));
-    gm._objBtnWatchVideo = &video->gameObject();
-    RectTransform* rewardText = element("RewardText", b, {0.5f, 0.5f}, {0, -190}, {600, 60});
+    RectTransform* rewardText =
+        element("RewardText", reward->transform(), {0.5f, 0.5f}, {245, 0}, {200, kRewardH});
     gm._txtRewrad =
-        label(rewardText->transform(), "Amount", {0.5f, 0.5f}, {0, 0}, {600, 60}, 40, kSoftNavy, true);
+        label(rewardText->transform(), "Amount", {0.5f, 0.5f}, {0, 0}, {200, 76}, 50, P::orange(), true);
     gm._objRewardText = &rewardText->gameObject();
-    for (GameObject* go : {&reward->gameObject(), &video->gameObject(), &rewardText->gameObject()})
+
+    buildCoinReward2(m, {0, rowAt(kStripH, 10)});
+
+    Ref<GameManager> gmRef = &gm;
+    Button* video =
+        textButton(m, "BtnWatchVideo", ButtonKind::Video, {0.5f, 0.5f}, {0, rowAt(kVideoH, 5)},
+                   {640, kVideoH}, "result_btn_multiply", call(gmRef, &GameManager::onWatchVideoGetCoin));
+    gm._objBtnWatchVideo = &video->gameObject();
+    RectTransform* banner =
+        element("RewardBanner", m, {0.5f, 0.5f}, {0, rowAt(kBannerH, 0)}, {500, kBannerH});
+    image(*element("Icon", banner->transform(), {0.5f, 0.5f}, {-110, 0}, {76, 76}), hud::icon("coin", 76));
+    gm.txtReward =
+        label(banner->transform(), "Amount", {0.5f, 0.5f}, {40, 0}, {200, 76}, 56, P::orange(), true);
+    gm.rewardParrent = &banner->gameObject();
+    for (GameObject* go :
+         {&banner->gameObject(), &reward->gameObject(), &video->gameObject(), &rewardText->gameObject()})
         go->setActive(false);
 
-    Text* tip =
-        localized(b, "FailTip", "result_fail_tip", {0.5f, 0.5f}, {0, -60}, {780, 160}, 38, kSoftNavy, true);
+    RectTransform* buttonRow = element("Buttons", c, {0.5f, 0.5f}, {0, 0}, {840, kButtonsH});
+    Transform& row = buttonRow->transform();
+    const float nextY = kButtonsH / 2 - kNextH / 2, replayY = -kButtonsH / 2 + kReplayH / 2;
+    Text* tip = localized(row, "FailTip", "result_fail_tip", {0.5f, 0.5f}, {0, nextY}, {780, kNextH}, 40,
+                          kSoftNavy, true);
     pacing->ObjFailTip = &tip->gameObject();
     tip->gameObject().setActive(false);
 
-    RectTransform* buttons = element("BtnGroup", b, {0.5f, 0.5f}, {0, -440}, {840, 360});
+    RectTransform* buttons = stretch("BtnGroup", row);
     Transform& bt = buttons->transform();
     Ref<UIController> u = &ui;
-    Button* next = textButton(bt, "BtnNext", ButtonKind::Green, {0.5f, 0.5f}, {0, 90}, {600, 160},
-                              "result_btn_next", call(u, &UIController::onClickPlay));
-    ui.objGameWin.push_back(Ref<GameObject>(&next->gameObject()));
-    textButton(bt, "BtnReplay", ButtonKind::Blue, {0.5f, 0.5f}, {-200, -80}, {360, 140}, "result_btn_replay",
-               call(u, &UIController::onClickReplay));
-    textButton(bt, "BtnHome", ButtonKind::Grey, {0.5f, 0.5f}, {200, -80}, {360, 140}, "result_btn_home",
-               call(u, &UIController::onHome));
+    Button* nextLevel = textButton(bt, "BtnNext", ButtonKind::Green, {0.5f, 0.5f}, {0, nextY}, {600, kNextH},
+                                   "result_btn_next", call(u, &UIController::onClickPlay));
+    addWin(nextLevel->gameObject());
+    textButton(bt, "BtnReplay", ButtonKind::Blue, {0.5f, 0.5f}, {-200, replayY}, {360, kReplayH},
+               "result_btn_replay", call(u, &UIController::onClickReplay));
+    textButton(bt, "BtnHome", ButtonKind::Grey, {0.5f, 0.5f}, {200, replayY}, {360, kReplayH},
+               "result_btn_home", call(u, &UIController::onHome));
     pacing->ObjBtnGroup = &buttons->gameObject();
     gm._objBtnGroup = &buttons->gameObject();
     panel->setActive(false);

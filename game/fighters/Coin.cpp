@@ -62,6 +62,7 @@ void Coin::update() {
         transform().setPosition({at.x + dx / dist * step, at.y + dy / dist * step, at.z});
     }
     if (dist - step < kArriveDistance) {
+        transform().setPosition({to.x, to.y, at.z});
         isMove = false;
         match->addCoin(1);
         gameObject().setActive(false);

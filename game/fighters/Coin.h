@@ -14,7 +14,9 @@ class GameManager;
 
 class Coin : public E_Behaviour {
   public:
-    static constexpr float speed = 200.f;    // world units per second, towards the counter
+    // World units per second towards the counter: about half a second from the stairs to the HUD,
+    // so the flight is seen (the view is 10 units tall).
+    static constexpr float speed = 12.f;
     static constexpr float kRestTime = 1.f;  // from the first touch to the flight
     static constexpr float kArriveDistance = 0.1f;
 

@@ -248,7 +248,10 @@ void Enemy::disableObj() {
     }
     if (auto* bowBody = arrowParrent->getComponent<eng::Rigidbody2D>())
         bowBody->setBodyType(eng::RigidbodyType2D::Static);
-    if (platformSetCollider) platformSetCollider->setCollider(false);
+    if (gameManager)
+        gameManager->releasePlatformCollider(*this);
+    else if (platformSetCollider)
+        platformSetCollider->setCollider(false);
     if (pool) pool->addEnemy(this);
     gameObject().setActive(false);
 }

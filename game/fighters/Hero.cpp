@@ -79,7 +79,10 @@ void Hero::init() {
     if (DataHolder* h = holder()) idArchery = h->gameData.ArcheryId;
     requestDataHero();
     requestSpriteHero();
-    if (platformSetCollider) platformSetCollider->setCollider(false);
+    if (gameManager)
+        gameManager->releasePlatformCollider(*this);
+    else if (platformSetCollider)
+        platformSetCollider->setCollider(false);
 }
 
 void Hero::idle() {

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -348,6 +349,7 @@ void GameManager::gameWin() {
     setShown(_objBtnWatchVideo, false);
     setShown(_objRewardText, false);
     setShown(_objCoinReweard, true);
+    setShown(rewardParrent, false);  // the banner of an earlier win's grant
     delayFunction(kWinPanelDelay, [this] {
         // The killing hit's score lands 1.2 s after the hit, after the win was saved: save again so the
         // best score holds it and the panel never shows a best below the score beside it.
@@ -720,6 +722,18 @@ Platform* GameManager::getPreviousPlatform(Platform* platform) {
     if (i >= 2) return listPlatform[static_cast<size_t>(i - 2)].get();
     if (i >= 1) return listPlatform[static_cast<size_t>(i - 1)].get();
     return platform;
+}
+
+void GameManager::releasePlatformCollider(Person& fighter) {
+    Platform* p = fighter.platformSetCollider.get();
+    if (!p) return;
+    bool held = false;
+    Engine::get().forEachObject([&](GameObject& go) {
+        if (held || !go.activeInHierarchy()) return;
+        const Person* other = go.getComponent<Person>();
+        held = other && other != &fighter && other->is_die && other->platformSetCollider.get() == p;
+    });
+    if (!held) p->setCollider(false);
 }
 
 int GameManager::getNumOfCurentPlatform() {

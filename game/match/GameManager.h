@@ -26,6 +26,7 @@ class DataHolder;
 class Enemy;
 class Hero;
 class ObstaclesBase;
+class Person;
 class Platform;
 class PopupBase;
 class ToolControl;
@@ -160,6 +161,9 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     void updateListPlatform();
     Platform* getNextPlatform(Platform* platform);
     Platform* getPreviousPlatform(Platform* platform);
+    // A fallen fighter's reset: the platform it landed on is not solid again, unless another fallen
+    // fighter lies on it too (the first two rounds both land on the bottom platform).
+    void releasePlatformCollider(Person& fighter);
     // Position of the hero's platform in listPlatform (-1 when it is not there).
     int getNumOfCurentPlatform();
     // Colour of the platform after the hero's.

@@ -196,12 +196,14 @@ CoinReward_2* buildCoinReward2(Transform& parent, Vec2 position) {
     strip->gameObject().setActive(false);
     picture("Segments", strip->transform(), "segments", {0, -20}, {720, 130});
     auto* needle = strip->gameObject().addComponent<CoinReward_2>();
+    // The glow of the stopped segment lies under the multipliers, which stay readable on it.
+    Image* star = picture("EffStar", strip->transform(), "star_glow", {needle->posX[0], -20}, {176, 126});
+    star->setColor(Color(1, 1, 1, 0.6f));
+    needle->effStar = star->gameObject().getComponent<RectTransform>();
     for (int i = 0; i < 4; ++i)
         label("x" + std::to_string(i), strip->transform(), {needle->posX[i], -20}, {160, 100},
               "x" + std::to_string(needle->coinReward[i]), 54, Color::white())
             ->setBold(true);
-    Image* star = picture("EffStar", strip->transform(), "star_glow", {needle->posX[0], -20}, {176, 126});
-    needle->effStar = star->gameObject().getComponent<RectTransform>();
     Image* pointer = picture("ImgSelect", strip->transform(), "needle", {needle->posX[0], 70}, {64, 80});
     needle->imgSelect = pointer->gameObject().getComponent<RectTransform>();
     strip->gameObject().setActive(true);

@@ -15,6 +15,7 @@
 #include "game/framework/Localization.h"
 #include "game/screens/MyBtnPause.h"
 #include "game/screens/UIController.h"
+#include "game/services/U8SDKInterface.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
 namespace {
@@ -97,13 +98,24 @@ TEST_P(HudScreenshotTest, TheStartScreenAndARoundInBothLanguages) {
 }
 
 TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) {
-    loadIn("zh-cn");
-    startRound();
-    match->addScore(230);
-    match->gameWin();
-    step(6.5f);  // the panel at 3 s, its buttons at 6 s, the count-up done
+    for (std::string_view lang : {"zh-cn", "en"}) {
+        SCOPED_TRACE(std::string(lang));
+        loadIn(lang);
+        startRound();
+        match->addScore(230);
+        match->gameWin();
+        step(6.5f);  // the panel at 3 s, its buttons at 6 s, the count-up done
+        ASSERT_TRUE(ui->gameResult->activeSelf());
+        shoot("win", lang);
+    }
+    // The video button stops the needle and marks its segment; with no placeholder to show it, the
+    // video ends unwatched at once and the panel stays.
+    U8SDKInterface::UseBackend(U8SDKInterface::Backend::Test);
+    match->onWatchVideoGetCoin();
+    U8SDKInterface::UseBackend(std::nullopt);
+    step(0.3f);
     ASSERT_TRUE(ui->gameResult->activeSelf());
-    shoot("win", "zh-cn");
+    shoot("win-stopped", "en");
 
     loadIn("zh-cn");
     startRound();
@@ -122,6 +134,15 @@ TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) 
     step(3.5f);
     ASSERT_TRUE(ui->gameResult->activeSelf());
     shoot("defeat", "zh-cn");
+
+    loadIn("en");
+    startRound();
+    match->gameLose();
+    step(1.2f);
+    ui->btn_cancelContinue();
+    step(3.5f);
+    ASSERT_TRUE(ui->gameResult->activeSelf());
+    shoot("defeat", "en");
 }
 
 TEST_P(HudScreenshotTest, TheStartScreensPopups) {

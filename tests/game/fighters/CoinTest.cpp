@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
@@ -82,8 +83,35 @@ TEST_F(CoinTest, ACoinThatTouchesNothingIsNeverCountedAndASecondTouchDoesNotDela
     EXPECT_TRUE(bouncing->isMove || !bouncing->gameObject().activeSelf()) << "1 s after the first touch";
     EXPECT_FALSE(bouncing->collider2d->enabled());
 
-    step(3.f);
+    step(6.f);  // the bouncing coin flies from far out
     EXPECT_TRUE(falling->gameObject().activeSelf()) << "still falling, never counted";
     EXPECT_FALSE(falling->isMove);
     EXPECT_EQ(match->coin, before + 1) << "only the coin that touched something";
+}
+
+TEST_F(CoinTest, AFlyingCoinIsSeenOnItsWayToTheCounterAndArrivesBeforeTheWinPanelSaves) {
+    loadMission({0, 0});
+    ASSERT_TRUE(waitForRound());
+    Coin* coin = pool->getCoin();
+    coin->gameManager = match;
+    coin->transform().setPosition({0, hero->transform().position().y, 0});
+    coin->gameObject().setActive(true);
+    coin->onFire();
+    eng::Collision2D touch;
+    coin->onCollisionEnter2D(touch);
+    ASSERT_TRUE(stepUntil([&] { return coin->isMove; }, 1.2f));
+    // Each frame of the flight brings it closer to the counter, over long enough to be watched.
+    int frames = 0;
+    float last = 1e9f;
+    while (coin->gameObject().activeSelf() && frames < 600) {
+        const eng::Vec3 p = coin->transform().position(),
+                        t = match->targetCoinPosition->transform().position();
+        const float d = std::hypot(t.x - p.x, t.y - p.y);
+        EXPECT_LT(d, last);
+        last = d;
+        frame();
+        ++frames;
+    }
+    EXPECT_GE(frames * kFrame, 0.3f) << "a flight of a frame or two reads as the coin vanishing";
+    EXPECT_LE(frames * kFrame, 1.5f);
 }
