@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 #include "content/ContentData.h"
 #include "game/data/AchievementData.h"
@@ -47,9 +48,14 @@ std::string lower(std::string text) {
 }
 
 std::string str(auto value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    // Member paths and labels are built for every entry checked; a stream per number is costly.
+    if constexpr (std::is_integral_v<decltype(value)>) {
+        return std::to_string(value);
+    } else {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
 }
 
 std::string element(std::string_view member, size_t index) {
@@ -111,7 +117,7 @@ bool sameValue(const Json& written, const Json& read) {
 
 class Validator {
   public:
-    explicit Validator(const std::filesystem::path& dir) : dir_(dir) {}
+    explicit Validator(const std::vector<ContentDataText>& texts) : texts_(texts) {}
 
     ContentValidation run() {
         // Every file is read, so one broken file does not hide the faults of the others.
@@ -153,13 +159,26 @@ class Validator {
         return false;
     }
 
+    // The text of a data file, or null with the reason reported.
+    const std::string* fileText(const std::filesystem::path& file) {
+        const std::vector<ContentDataFile>& files = contentDataFiles();
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files[i].file != file) continue;
+            if (i >= texts_.size()) break;
+            if (texts_[i].read) return &texts_[i].text;
+            whyUnread_ = texts_[i].why;
+            return nullptr;
+        }
+        whyUnread_ = "missing";
+        return nullptr;
+    }
+
     // The loader keeps a field's value when the file's member does not fit it (a number beyond an int,
-    // a text for a number), so such a member would pass unseen; each is reported by its path.
-    void checkTakenAsWritten(const std::string& file, std::string_view text, const std::string& readBack) {
-        const Json written = Json::parse(text.begin(), text.end(), nullptr, false);
-        const Json read = Json::parse(readBack, nullptr, false);
-        if (written.is_discarded() || read.is_discarded()) return;
-        compareMembers(file, "", written, read);
+    // a text for a number), so such a member would pass unseen; each is reported by its path. The
+    // record is compared as its text would read back, without writing and parsing that text.
+    template <class Record>
+    void checkTakenAsWritten(const std::string& file, const Json& written, const Record& record) {
+        compareMembers(file, "", written, eng::json::toDocument(record));
     }
 
     void compareMembers(const std::string& file, const std::string& path, const Json& written,
@@ -187,18 +206,20 @@ class Validator {
     template <class Record>
     bool readInit(const std::string& name, Record& record) {
         const std::filesystem::path file = std::filesystem::path("init") / (name + ".json");
-        std::string text;
-        std::string why;
-        if (!readDataFile(dir_ / file, text, &why)) {
-            fail(file.generic_string() + ": " + why);
+        const std::string* text = fileText(file);
+        if (!text) {
+            fail(file.generic_string() + ": " + whyUnread_);
             return false;
         }
+        // Parsed once: the record loads from the same document its members are compared with.
+        Json written;
         std::string error;
-        if (!record.overwriteFromText(text, &error)) {
+        if (!eng::json::parseObject(*text, written, &error)) {
             fail(file.generic_string() + ": not a record text (" + error + ")");
             return false;
         }
-        checkTakenAsWritten(file.generic_string(), text, record.toText());
+        eng::json::overwriteFromDocument(record, written);
+        checkTakenAsWritten(file.generic_string(), written, record);
         // Seeding stores the text under the record's key and then loads it; a text under another key
         // would leave the record's own key empty.
         if (record.namePre != name)
@@ -206,24 +227,25 @@ class Validator {
                  "\"");
         // The text is stored as it is; written back it must come out the same, or a field is missing,
         // misnamed or out of order.
-        if (record.toText() != text) fail(file.generic_string() + ": not in the stored form of the record");
+        if (record.toText() != *text) fail(file.generic_string() + ": not in the stored form of the record");
         return true;
     }
 
     template <class Table>
     bool readTable(const char* file, Table& table) {
-        std::string text;
-        std::string why;
-        if (!readDataFile(dir_ / file, text, &why)) {
-            fail(std::string(file) + ": " + why);
+        const std::string* text = fileText(file);
+        if (!text) {
+            fail(std::string(file) + ": " + whyUnread_);
             return false;
         }
+        Json written;
         std::string error;
-        if (!eng::json::overwriteFromJson(table, text, &error)) {
+        if (!eng::json::parseObject(*text, written, &error)) {
             fail(std::string(file) + ": not valid JSON (" + error + ")");
             return false;
         }
-        checkTakenAsWritten(file, text, eng::json::toJson(table));
+        eng::json::overwriteFromDocument(table, written);
+        checkTakenAsWritten(file, written, table);
         return true;
     }
 
@@ -394,13 +416,12 @@ class Validator {
 
     // Read the way the game reads it, line by line.
     void checkLocalisation() {
-        const std::filesystem::path file = dir_ / "Localization.csv";
-        std::string text;
-        std::string why;
-        if (!readDataFile(file, text, &why)) {
-            if (why != "missing") fail("Localization.csv: " + why);
+        const std::string* found = fileText("Localization.csv");
+        if (!found) {
+            if (whyUnread_ != "missing") fail("Localization.csv: " + whyUnread_);
             return;
         }
+        const std::string& text = *found;
         // The table is shown as UTF-8 text; a NUL would cut a string short on the way to the renderer.
         if (const size_t nul = text.find('\0'); nul != std::string::npos)
             fail("Localization.csv: NUL byte on line " + str(lineAt(text, nul)) + " (byte " + str(nul) + ")");
@@ -518,7 +539,8 @@ class Validator {
         return out.str();
     }
 
-    std::filesystem::path dir_;
+    const std::vector<ContentDataText>& texts_;
+    std::string whyUnread_;
     HeroData heroes_;
     GameData game_;
     ArcheryData bows_;
@@ -559,8 +581,12 @@ std::string ContentValidation::report() const {
     return out.str();
 }
 
+ContentValidation validateContent(const std::vector<ContentDataText>& texts) {
+    return Validator(texts).run();
+}
+
 ContentValidation validateContent(const std::filesystem::path& dataDir) {
-    return Validator(dataDir).run();
+    return validateContent(readContentData(dataDir));
 }
 
 ContentValidation validateContent() {
