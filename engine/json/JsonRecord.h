@@ -312,12 +312,11 @@ void overwriteFromDocument(T& record, const nlohmann::ordered_json& object) {
     detail::readRecord(record, object, nullptr);
 }
 
-// What parsing toJson(record) would give, member for member and number type for number type, without
-// writing and parsing the text.
+// What parsing the text of a record (toJson) or of one of its field values would give, member for
+// member and number type for number type, without writing and parsing the text.
 template <class T>
-nlohmann::ordered_json toDocument(const T& record) {
-    static_assert(detail::Record<T>, "a record lists its fields with QC_FIELDS");
-    return detail::documentRecord(record);
+nlohmann::ordered_json toDocument(const T& value) {
+    return detail::documentValue(value);
 }
 
 }  // namespace eng::json

@@ -313,6 +313,11 @@ TEST_F(ContentValidatorTest, TextsInMemoryAreJudgedAsTheFolderIs) {
          "init/GameData.json: coin is \"many\" in the file but reads as "},
         {"Enemies.json", [](Json& j) { j["enemies"][0]["HP_before"] = 5e12; },
          "Enemies.json: enemies[0].HP_before is 5000000000000.0 in the file but reads as "},
+        // A float holds 16777216 but not the next integer: read back, the member is another number.
+        {"Enemies.json", [](Json& j) { j["enemies"][1]["betweenTurnAtackMax"] = 16777217; },
+         "Enemies.json: enemies[1].betweenTurnAtackMax is 16777217 in the file but reads as 16777216 "},
+        {"Enemies.json", [](Json& j) { j["enemies"][2]["variant"] = 5; },
+         "Enemies.json: enemies[2].variant is 5 in the file but reads as \"\" "},
         {"Enemies.json", [](Json& j) { j["enemies"][1]["betweenTurnAtackMin"] = Json::array(); },
          "Enemies.json: enemies[1].betweenTurnAtackMin is [] in the file but reads as "},
         {"init/HeroData.json", [](Json& j) { j["heroPoints"][0]["points"] = Json::object(); },
