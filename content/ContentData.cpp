@@ -80,21 +80,37 @@ bool readDataFile(const std::filesystem::path& file, std::string& text, std::str
     return true;
 }
 
-int registerContentData(const std::filesystem::path& dataDir) {
-    int registered = 0;
+std::vector<ContentDataText> readContentData(const std::filesystem::path& dataDir) {
+    std::vector<ContentDataText> texts;
+    texts.reserve(contentDataFiles().size());
     for (const ContentDataFile& entry : contentDataFiles()) {
-        std::string text;
-        std::string why;
-        if (!readDataFile(dataDir / entry.file, text, &why)) {
-            if (entry.optional && why == "missing") continue;
+        ContentDataText& file = texts.emplace_back();
+        file.read = readDataFile(dataDir / entry.file, file.text, &file.why);
+    }
+    return texts;
+}
+
+int registerContentData(std::vector<ContentDataText> texts) {
+    int registered = 0;
+    const std::vector<ContentDataFile>& files = contentDataFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ContentDataFile& entry = files[i];
+        ContentDataText missing{false, {}, "missing"};
+        ContentDataText& file = i < texts.size() ? texts[i] : missing;
+        if (!file.read) {
+            if (entry.optional && file.why == "missing") continue;
             QC_LOG_ERROR("Data file '{}' for '{}' cannot be read ({}); the game goes on without it",
-                         entry.file.generic_string(), entry.resource, why);
+                         entry.file.generic_string(), entry.resource, file.why);
             continue;
         }
-        eng::Resources::registerText(entry.resource, std::move(text));
+        eng::Resources::registerText(entry.resource, std::move(file.text));
         ++registered;
     }
     return registered;
+}
+
+int registerContentData(const std::filesystem::path& dataDir) {
+    return registerContentData(readContentData(dataDir));
 }
 
 void registerContentData() {

@@ -23,13 +23,26 @@ struct ContentDataFile {
     bool optional = false;       // its absence is no fault of the data folder
 };
 
+// One data file as read: its text, or why it could not be read.
+struct ContentDataText {
+    bool read = false;
+    std::string text;
+    std::string why;  // as readDataFile gives it
+};
+
 // Every data file above, in that order.
 const std::vector<ContentDataFile>& contentDataFiles();
 std::filesystem::path contentDataDir();
 
+// Every data file of the folder, in the order of contentDataFiles(). Registration and validation take
+// the texts, so the folder is read once and a caller holding the texts in memory needs no folder.
+std::vector<ContentDataText> readContentData(const std::filesystem::path& dataDir);
+
 // Registers every data file found in the folder; a missing or unreadable one is logged and skipped.
 // Returns the number registered.
 int registerContentData(const std::filesystem::path& dataDir);
+// The same for texts already read; entries past the end of the list count as missing.
+int registerContentData(std::vector<ContentDataText> texts);
 void registerContentData();
 
 // The whole file, or false when it cannot be read, with the reason in `why` ("missing", "a directory,

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 #include "content/ContentData.h"
 #include "game/data/AchievementData.h"
@@ -47,9 +49,14 @@ std::string lower(std::string text) {
 }
 
 std::string str(auto value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    // Member paths and labels are built for every entry checked; a stream per number is costly.
+    if constexpr (std::is_integral_v<decltype(value)>) {
+        return std::to_string(value);
+    } else {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
 }
 
 std::string element(std::string_view member, size_t index) {
@@ -109,9 +116,38 @@ bool sameValue(const Json& written, const Json& read) {
     return written == read;
 }
 
+// A member's place in a file, formatted only for a failure: "a.b[2].c".
+struct MemberPath {
+    const MemberPath* parent = nullptr;
+    std::string_view name;  // empty for an array element
+    size_t index = 0;
+};
+
+std::string describe(const MemberPath* path) {
+    if (!path) return {};
+    std::string text = describe(path->parent);
+    if (path->name.empty()) return element(text, path->index);
+    return text.empty() ? std::string(path->name) : text + "." + std::string(path->name);
+}
+
+struct FieldProbe {
+    template <class F>
+    void operator()(const char*, const F&) const {}
+};
+
+template <class T>
+concept HasFields = requires(const T& record, FieldProbe probe) {
+    record.visitFields(probe);
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
 class Validator {
   public:
-    explicit Validator(const std::filesystem::path& dir) : dir_(dir) {}
+    explicit Validator(const std::vector<ContentDataText>& texts) : texts_(texts) {}
 
     ContentValidation run() {
         // Every file is read, so one broken file does not hide the faults of the others.
@@ -144,61 +180,88 @@ class Validator {
 
     // A number the game indexes or adds with, or the figures are worked out from; out of bounds it is
     // reported with its file and member, and no figure is computed.
-    bool inBounds(const std::string& member, long long value, long long low, long long high,
-                  const std::string& about = {}) {
+    // The member is given in parts, joined only for a failure: most numbers pass.
+    bool inBounds(std::initializer_list<std::string_view> member, long long value, long long low,
+                  long long high, const std::string& about = {}) {
         if (value >= low && value <= high) return true;
-        fail(member + " " + str(value) + " is out of range " + str(low) + " to " + str(high) +
+        std::string name;
+        for (std::string_view part : member) name += part;
+        fail(name + " " + str(value) + " is out of range " + str(low) + " to " + str(high) +
              (about.empty() ? "" : " (" + about + ")"));
         numbersAccepted_ = false;
         return false;
     }
 
-    // The loader keeps a field's value when the file's member does not fit it (a number beyond an int,
-    // a text for a number), so such a member would pass unseen; each is reported by its path.
-    void checkTakenAsWritten(const std::string& file, std::string_view text, const std::string& readBack) {
-        const Json written = Json::parse(text.begin(), text.end(), nullptr, false);
-        const Json read = Json::parse(readBack, nullptr, false);
-        if (written.is_discarded() || read.is_discarded()) return;
-        compareMembers(file, "", written, read);
+    // The text of a data file, or null with the reason reported.
+    const std::string* fileText(const std::filesystem::path& file) {
+        const std::vector<ContentDataFile>& files = contentDataFiles();
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files[i].file != file) continue;
+            if (i >= texts_.size()) break;
+            if (texts_[i].read) return &texts_[i].text;
+            whyUnread_ = texts_[i].why;
+            return nullptr;
+        }
+        whyUnread_ = "missing";
+        return nullptr;
     }
 
-    void compareMembers(const std::string& file, const std::string& path, const Json& written,
-                        const Json& read) {
-        if (written.is_object() && read.is_object()) {
-            for (auto it = written.begin(); it != written.end(); ++it) {
-                const auto member = read.find(it.key());
-                if (member != read.end())
-                    compareMembers(file, path.empty() ? it.key() : path + "." + it.key(), it.value(),
-                                   *member);
+    // The loader keeps a field's value when the file's member does not fit it (a number beyond an int,
+    // a text for a number), so such a member would pass unseen; each is reported by its path. Each
+    // member is compared with its field as the field's text would read back, walking the record and
+    // the file together, so neither the record's text nor a tree of it is made.
+    template <class Field>
+    void checkTakenAsWritten(const std::string& file, const MemberPath* path, const Json& written,
+                             const Field& field) {
+        if constexpr (HasFields<Field>) {
+            if (written.is_object()) {
+                for (auto it = written.begin(); it != written.end(); ++it) {
+                    bool seen = false;
+                    field.visitFields([&](const char* name, const auto& member) {
+                        if (seen || it.key() != name) return;
+                        seen = true;
+                        const MemberPath next{path, it.key(), 0};
+                        checkTakenAsWritten(file, &next, it.value(), member);
+                    });
+                }
+                return;
             }
-            return;
+        } else if constexpr (IsVector<Field>::value) {
+            if (written.is_array()) {
+                for (size_t i = 0; i < std::min(written.size(), field.size()); ++i) {
+                    const MemberPath next{path, {}, i};
+                    checkTakenAsWritten(file, &next, written[i],
+                                        static_cast<const typename Field::value_type&>(field[i]));
+                }
+                return;
+            }
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+            if (written.is_string() && written.get_ref<const std::string&>() == field) return;
         }
-        if (written.is_array() && read.is_array()) {
-            for (size_t i = 0; i < std::min(written.size(), read.size()); ++i)
-                compareMembers(file, element(path, i), written[i], read[i]);
-            return;
-        }
+        const Json read = eng::json::toDocument(field);
         if (sameValue(written, read)) return;
-        fail(file + ": " + path + " is " + written.dump() + " in the file but reads as " + read.dump() +
-             " (out of range or of the wrong type)");
+        fail(file + ": " + describe(path) + " is " + written.dump() + " in the file but reads as " +
+             read.dump() + " (out of range or of the wrong type)");
         numbersAccepted_ = false;
     }
 
     template <class Record>
     bool readInit(const std::string& name, Record& record) {
         const std::filesystem::path file = std::filesystem::path("init") / (name + ".json");
-        std::string text;
-        std::string why;
-        if (!readDataFile(dir_ / file, text, &why)) {
-            fail(file.generic_string() + ": " + why);
+        const std::string* text = fileText(file);
+        if (!text) {
+            fail(file.generic_string() + ": " + whyUnread_);
             return false;
         }
+        // Parsed once: the record loads from the same document its members are compared with.
+        Json written;
         std::string error;
-        if (!record.overwriteFromText(text, &error)) {
+        if (!eng::json::parseObject(*text, written, &error)) {
             fail(file.generic_string() + ": not a record text (" + error + ")");
             return false;
         }
-        checkTakenAsWritten(file.generic_string(), text, record.toText());
+        eng::json::overwriteFromDocument(record, written);
+        checkTakenAsWritten(file.generic_string(), nullptr, written, record);
         // Seeding stores the text under the record's key and then loads it; a text under another key
         // would leave the record's own key empty.
         if (record.namePre != name)
@@ -206,24 +269,25 @@ class Validator {
                  "\"");
         // The text is stored as it is; written back it must come out the same, or a field is missing,
         // misnamed or out of order.
-        if (record.toText() != text) fail(file.generic_string() + ": not in the stored form of the record");
+        if (record.toText() != *text) fail(file.generic_string() + ": not in the stored form of the record");
         return true;
     }
 
     template <class Table>
     bool readTable(const char* file, Table& table) {
-        std::string text;
-        std::string why;
-        if (!readDataFile(dir_ / file, text, &why)) {
-            fail(std::string(file) + ": " + why);
+        const std::string* text = fileText(file);
+        if (!text) {
+            fail(std::string(file) + ": " + whyUnread_);
             return false;
         }
+        Json written;
         std::string error;
-        if (!eng::json::overwriteFromJson(table, text, &error)) {
+        if (!eng::json::parseObject(*text, written, &error)) {
             fail(std::string(file) + ": not valid JSON (" + error + ")");
             return false;
         }
-        checkTakenAsWritten(file, text, eng::json::toJson(table));
+        eng::json::overwriteFromDocument(table, written);
+        checkTakenAsWritten(file, nullptr, written, table);
         return true;
     }
 
@@ -232,16 +296,19 @@ class Validator {
         // Every hero's numbers first: the figures and the hero screen index by level.
         for (size_t i = 0; i < heroes.size(); ++i) {
             const HeroPoints& hero = heroes[i];
-            const std::string member = "init/HeroData.json: " + element("heroPoints", i);
-            inBounds(member + ".level", hero.level, 0, kLevelsPerHero - 1, "hero " + hero.nameHero);
-            inBounds(member + ".valueHero", hero.valueHero, 0, kMaxCoins, "hero " + hero.nameHero);
+            constexpr std::string_view file = "init/HeroData.json: heroPoints[";
+            const std::string index = str(i);
+            const std::string about = "hero " + hero.nameHero;
+            inBounds({file, index, "].level"}, hero.level, 0, kLevelsPerHero - 1, about);
+            inBounds({file, index, "].valueHero"}, hero.valueHero, 0, kMaxCoins, about);
             for (size_t l = 0; l < hero.points.size(); ++l) {
                 const HeroPoint& p = hero.points[l];
-                const std::string point = member + "." + element("points", l);
-                inBounds(point + ".hp", p.hp, 1, kMaxStat);
-                inBounds(point + ".dame", p.dame, 1, kMaxStat);
-                inBounds(point + ".defense", p.defense, 0, kMaxStat);
-                inBounds(point + ".coinUpgrade", p.coinUpgrade, l > 0 ? 1 : 0, kMaxCoins);
+                const std::string level = str(l);
+                inBounds({file, index, "].points[", level, "].hp"}, p.hp, 1, kMaxStat);
+                inBounds({file, index, "].points[", level, "].dame"}, p.dame, 1, kMaxStat);
+                inBounds({file, index, "].points[", level, "].defense"}, p.defense, 0, kMaxStat);
+                inBounds({file, index, "].points[", level, "].coinUpgrade"}, p.coinUpgrade, l > 0 ? 1 : 0,
+                         kMaxCoins);
             }
         }
         if (heroes.size() < 2) {
@@ -278,15 +345,16 @@ class Validator {
             const std::string label = "bow " + str(i);
             if (bow.id != static_cast<int>(i))
                 fail(label + ": id " + str(bow.id) + " differs from its position");
-            const std::string member = "init/ArcheryData.json: " + element("listArchery", i);
-            inBounds(member + ".level", bow.level, 0, kMaxBowLevel);
+            constexpr std::string_view file = "init/ArcheryData.json: listArchery[";
+            const std::string index = str(i);
+            inBounds({file, index, "].level"}, bow.level, 0, kMaxBowLevel);
             if (!bow.bought && bow.prince <= 0) fail(label + ": not owned and has no price");
-            inBounds(member + ".prince", bow.prince, 0, kMaxCoins);
+            inBounds({file, index, "].prince"}, bow.prince, 0, kMaxCoins);
             if (!bow.bought && bow.numWatchVideoToGetFree < 1)
                 fail(label + ": not owned and has no video goal");
-            inBounds(member + ".dame", bow.dame, 0, kMaxStat);
-            inBounds(member + ".defense", bow.defense, 0, kMaxStat);
-            inBounds(member + ".hp", bow.hp, 0, kMaxStat);
+            inBounds({file, index, "].dame"}, bow.dame, 0, kMaxStat);
+            inBounds({file, index, "].defense"}, bow.defense, 0, kMaxStat);
+            inBounds({file, index, "].hp"}, bow.hp, 0, kMaxStat);
         }
         if (!bows[0].bought) fail("bow 0: must be owned from the start");
         if (!bows_.hasArchery(game_.ArcheryId) || !bows[static_cast<size_t>(game_.ArcheryId)].bought)
@@ -295,9 +363,9 @@ class Validator {
 
     // The first-launch balance, stocks and counters: the game adds to them and indexes by the mission.
     void checkStart(bool missionsKnown) {
-        const std::string file = "init/GameData.json: ";
+        constexpr std::string_view file = "init/GameData.json: ";
         if (missionsKnown && !missions_.missions.empty())
-            inBounds(file + "missionNum", game_.missionNum, 0,
+            inBounds({file, "missionNum"}, game_.missionNum, 0,
                      static_cast<long long>(missions_.missions.size()) - 1);
         const std::pair<const char*, int> counts[] = {
             {"coin", game_.coin},
@@ -315,7 +383,7 @@ class Validator {
             {"unlockArchery", game_.unlockArchery},
             {"numKillBoss", game_.numKillBoss},
         };
-        for (const auto& [name, value] : counts) inBounds(file + name, value, 0, kMaxCoins);
+        for (const auto& [name, value] : counts) inBounds({file, name}, value, 0, kMaxCoins);
     }
 
     void checkAchievements() {
@@ -340,8 +408,8 @@ class Validator {
                 if (step.giftAchis != GiftAchi::Coin || step.giftValue <= 0)
                     fail(label + ": step " + str(s) + " pays no coins");
                 else
-                    inBounds("init/AchievementData.json: " + element("achievements", static_cast<size_t>(i)) +
-                                 "." + element("achievementInfos", s) + ".giftValue",
+                    inBounds({"init/AchievementData.json: achievements[", str(i), "].achievementInfos[",
+                              str(s), "].giftValue"},
                              step.giftValue, 1, kMaxCoins);
             }
         }
@@ -357,13 +425,14 @@ class Validator {
         for (size_t i = 0; i < enemies_.enemies.size(); ++i) {
             const EnemyStats& e = enemies_.enemies[i];
             const std::string label = "enemy " + e.name;
-            const std::string member = "Enemies.json: " + element("enemies", i);
+            constexpr std::string_view file = "Enemies.json: enemies[";
+            const std::string index = str(i);
             if (e.name.empty()) fail("enemies: an entry has no name");
             if (!names.insert(e.name).second) fail(label + ": listed twice");
             if (!EnemyRoster::isVariant(e.variant)) fail(label + ": unknown variant \"" + e.variant + "\"");
-            inBounds(member + ".HP_before", e.HP_before, 1, kMaxStat, e.name);
-            inBounds(member + ".dame", e.dame, 1, kMaxStat, e.name);
-            inBounds(member + ".defense", e.defense, 0, kMaxStat, e.name);
+            inBounds({file, index, "].HP_before"}, e.HP_before, 1, kMaxStat, e.name);
+            inBounds({file, index, "].dame"}, e.dame, 1, kMaxStat, e.name);
+            inBounds({file, index, "].defense"}, e.defense, 0, kMaxStat, e.name);
             if (bowsKnown && !bows_.hasArchery(e.idArchery))
                 fail(label + ": bow " + str(e.idArchery) + " is not in the bow list");
             if (!(e.betweenTurnAtackMin > 0.f && e.betweenTurnAtackMin <= e.betweenTurnAtackMax))
@@ -394,13 +463,12 @@ class Validator {
 
     // Read the way the game reads it, line by line.
     void checkLocalisation() {
-        const std::filesystem::path file = dir_ / "Localization.csv";
-        std::string text;
-        std::string why;
-        if (!readDataFile(file, text, &why)) {
-            if (why != "missing") fail("Localization.csv: " + why);
+        const std::string* found = fileText("Localization.csv");
+        if (!found) {
+            if (whyUnread_ != "missing") fail("Localization.csv: " + whyUnread_);
             return;
         }
+        const std::string& text = *found;
         // The table is shown as UTF-8 text; a NUL would cut a string short on the way to the renderer.
         if (const size_t nul = text.find('\0'); nul != std::string::npos)
             fail("Localization.csv: NUL byte on line " + str(lineAt(text, nul)) + " (byte " + str(nul) + ")");
@@ -518,7 +586,8 @@ class Validator {
         return out.str();
     }
 
-    std::filesystem::path dir_;
+    const std::vector<ContentDataText>& texts_;
+    std::string whyUnread_;
     HeroData heroes_;
     GameData game_;
     ArcheryData bows_;
@@ -559,8 +628,12 @@ std::string ContentValidation::report() const {
     return out.str();
 }
 
+ContentValidation validateContent(const std::vector<ContentDataText>& texts) {
+    return Validator(texts).run();
+}
+
 ContentValidation validateContent(const std::filesystem::path& dataDir) {
-    return Validator(dataDir).run();
+    return validateContent(readContentData(dataDir));
 }
 
 ContentValidation validateContent() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentData.h"
+
 struct EnemyFightFigure {
     int round = 0;
     std::string name;
@@ -39,6 +41,9 @@ struct ContentValidation {
     std::string report() const;
 };
 
+// The data files' texts in the order of contentDataFiles(), as readContentData gives them; the
+// localisation table is checked when it was read.
+ContentValidation validateContent(const std::vector<ContentDataText>& texts);
 // The localisation table is checked when the folder holds Localization.csv.
 ContentValidation validateContent(const std::filesystem::path& dataDir);
 // The folder the game reads its data from.

@@ -27,6 +27,12 @@ std::string describe(const FieldPath& path) {
     return text;
 }
 
+// Printable ASCII without quote or backslash: written as it is.
+bool plainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+}
+
 void appendChars(std::string& out, const char* first, std::to_chars_result result) {
     if (result.ec == std::errc{}) out.append(first, static_cast<std::size_t>(result.ptr - first));
 }
@@ -35,9 +41,7 @@ void appendChars(std::string& out, const char* first, std::to_chars_result resul
 
 void writeString(std::string& out, std::string_view text) {
     // Field names and most values need no escaping, so they skip the detour through a JSON value.
-    const bool plain = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
-    if (plain) {
+    if (plainText(text)) {
         out += '"';
         out += text;
         out += '"';
@@ -100,6 +104,60 @@ void writeInteger(std::string& out, long long value) {
 void writeUnsigned(std::string& out, unsigned long long value) {
     char buffer[kNumberBuffer];
     appendChars(out, buffer, std::to_chars(buffer, buffer + sizeof buffer, value));
+}
+
+namespace {
+
+// A number text as a JSON reader takes it: an integer when it has no fraction or exponent and fits in
+// 64 bits, otherwise a double.
+nlohmann::ordered_json numberValue(std::string_view text) {
+    if (text == "null") return nullptr;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        if (text.front() == '-') {
+            std::int64_t number = 0;
+            if (const auto read = std::from_chars(first, last, number);
+                read.ec == std::errc{} && read.ptr == last)
+                return number;
+        } else {
+            std::uint64_t number = 0;
+            if (const auto read = std::from_chars(first, last, number);
+                read.ec == std::errc{} && read.ptr == last)
+                return number;
+        }
+    }
+    double number = 0.0;
+    std::from_chars(first, last, number);
+    return number;
+}
+
+}  // namespace
+
+nlohmann::ordered_json floatValue(float value) {
+    std::string text;
+    writeFloat(text, value);
+    return numberValue(text);
+}
+
+nlohmann::ordered_json doubleValue(double value) {
+    std::string text;
+    writeDouble(text, value);
+    return numberValue(text);
+}
+
+nlohmann::ordered_json stringValue(const std::string& text) {
+    nlohmann::ordered_json value(text);
+    if (plainText(text)) return value;
+    try {
+        (void)value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+        return value;
+    } catch (const nlohmann::ordered_json::exception&) {
+        // Written with its invalid bytes replaced, so a reader gets the replaced text.
+        std::string written;
+        writeString(written, text);
+        return nlohmann::ordered_json::parse(written);
+    }
 }
 
 bool readFloat(const nlohmann::ordered_json& value, float& out) {

@@ -90,6 +90,9 @@ bool readFloat(const nlohmann::ordered_json& value, float& out);
 bool readDouble(const nlohmann::ordered_json& value, double& out);
 void logSkipped(const FieldPath& path, std::string_view expected, const nlohmann::ordered_json& value);
 bool parseObject(std::string_view text, nlohmann::ordered_json& document, std::string* error);
+nlohmann::ordered_json floatValue(float value);
+nlohmann::ordered_json doubleValue(double value);
+nlohmann::ordered_json stringValue(const std::string& text);
 
 template <class T>
 void writeValue(std::string& out, const T& value);
@@ -231,6 +234,46 @@ void readValue(T& field, const nlohmann::ordered_json& value, const FieldPath& p
     }
 }
 
+template <class T>
+nlohmann::ordered_json documentValue(const T& value);
+
+template <Record T>
+nlohmann::ordered_json documentRecord(const T& record) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    record.visitFields(
+        [&object](const char* name, const auto& field) { object[name] = documentValue(field); });
+    return object;
+}
+
+// The value a reader of writeValue's text gets, built without the text.
+template <class T>
+nlohmann::ordered_json documentValue(const T& value) {
+    if constexpr (std::same_as<T, bool>) {
+        return value;
+    } else if constexpr (std::is_enum_v<T>) {
+        return documentValue(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (Integer<T>) {
+        // A reader takes a number without a sign as unsigned.
+        if (value >= 0) return static_cast<std::uint64_t>(value);
+        return static_cast<std::int64_t>(value);
+    } else if constexpr (std::same_as<T, float>) {
+        return floatValue(value);
+    } else if constexpr (std::same_as<T, double>) {
+        return doubleValue(value);
+    } else if constexpr (std::same_as<T, std::string>) {
+        return stringValue(value);
+    } else if constexpr (IsVector<T>::value) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (auto&& element : value)
+            array.push_back(documentValue(static_cast<const typename T::value_type&>(element)));
+        return array;
+    } else if constexpr (Record<T>) {
+        return documentRecord(value);
+    } else {
+        static_assert(sizeof(T) == 0, "field type has no JSON form; list its fields with QC_FIELDS");
+    }
+}
+
 }  // namespace detail
 
 // One JSON object, no white space, members in field order with the base's fields first. Floats take
@@ -253,6 +296,27 @@ bool overwriteFromJson(T& record, std::string_view text, std::string* error = nu
     if (!detail::parseObject(text, document, error)) return false;
     detail::readRecord(record, document, nullptr);
     return true;
+}
+
+// The JSON object of a text, for a caller that both loads a record from it and reads its members,
+// so the text is parsed once. Refuses, logs and explains as overwriteFromJson does.
+inline bool parseObject(std::string_view text, nlohmann::ordered_json& document,
+                        std::string* error = nullptr) {
+    return detail::parseObject(text, document, error);
+}
+
+// Overwrites the record in place from a parsed object, as overwriteFromJson does from its text.
+template <class T>
+void overwriteFromDocument(T& record, const nlohmann::ordered_json& object) {
+    static_assert(detail::Record<T>, "a record lists its fields with QC_FIELDS");
+    detail::readRecord(record, object, nullptr);
+}
+
+// What parsing the text of a record (toJson) or of one of its field values would give, member for
+// member and number type for number type, without writing and parsing the text.
+template <class T>
+nlohmann::ordered_json toDocument(const T& value) {
+    return detail::documentValue(value);
 }
 
 }  // namespace eng::json

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/ContentData.h"
 #include "engine/core/Engine.h"
@@ -68,6 +69,22 @@ TEST_F(ContentDataTest, AMissingFileIsSkippedAndTheOthersRegistered) {
     EXPECT_FALSE(eng::Resources::loadText("Data/Enemies"));
     EXPECT_TRUE(eng::Resources::loadText("Data/Missions"));
     EXPECT_EQ(eng::Resources::loadText("Localization").value_or(""), "key,zh-cn\nplay,开始");
+}
+
+TEST_F(ContentDataTest, TextsInMemoryRegisterAsTheFolderDoes) {
+    std::vector<ContentDataText> texts = readContentData(QC_CONTENT_DIR);
+    ASSERT_EQ(texts.size(), contentDataFiles().size());
+    texts[5] = {true, R"({"missions":[]})", {}};
+    texts[6] = {false, {}, "unreadable: Permission denied"};
+    texts.resize(7);  // the localisation table left out: optional, so no complaint
+    LogCapture log;
+    EXPECT_EQ(registerContentData(texts), 6);
+    EXPECT_EQ(eng::Resources::loadText("Data/Missions").value_or(""), R"({"missions":[]})");
+    EXPECT_FALSE(eng::Resources::loadText("Data/Enemies"));
+    EXPECT_FALSE(eng::Resources::loadText("Localization"));
+    EXPECT_EQ(log.count("cannot be read"), 1);
+    EXPECT_EQ(log.count("'Enemies.json' for 'Data/Enemies' cannot be read (unreadable: Permission denied)"),
+              1);
 }
 
 // A directory used to pass as an empty text, and a FIFO would block the start-up for good.

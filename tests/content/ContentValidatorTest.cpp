@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/ContentValidator.h"
 
@@ -297,6 +298,51 @@ TEST_F(ContentValidatorTest, ALocalisationTableThatIsNotCleanTextIsRejected) {
     // Four-byte characters and a byte-order mark are fine.
     writeText(dir_ / "Localization.csv", "\xef\xbb\xbfkey,zh-cn\nplay,\xf0\x9f\x8e\xaf 开始\n");
     EXPECT_TRUE(validateContent(dir_).ok()) << validateContent(dir_).report();
+}
+
+// The texts in memory (as the fuzzing and tools hand them over) are judged exactly as the same files in
+// a folder, down to each message, including the members the loader could not take as written.
+TEST_F(ContentValidatorTest, TextsInMemoryAreJudgedAsTheFolderIs) {
+    struct Case {
+        const char* file;
+        std::function<void(Json&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"init/GameData.json", [](Json& j) { j["coin"] = "many"; },
+         "init/GameData.json: coin is \"many\" in the file but reads as "},
+        {"Enemies.json", [](Json& j) { j["enemies"][0]["HP_before"] = 5e12; },
+         "Enemies.json: enemies[0].HP_before is 5000000000000.0 in the file but reads as "},
+        // A float holds 16777216 but not the next integer: read back, the member is another number.
+        {"Enemies.json", [](Json& j) { j["enemies"][1]["betweenTurnAtackMax"] = 16777217; },
+         "Enemies.json: enemies[1].betweenTurnAtackMax is 16777217 in the file but reads as 16777216 "},
+        {"Enemies.json", [](Json& j) { j["enemies"][2]["variant"] = 5; },
+         "Enemies.json: enemies[2].variant is 5 in the file but reads as \"\" "},
+        {"Enemies.json", [](Json& j) { j["enemies"][1]["betweenTurnAtackMin"] = Json::array(); },
+         "Enemies.json: enemies[1].betweenTurnAtackMin is [] in the file but reads as "},
+        {"init/HeroData.json", [](Json& j) { j["heroPoints"][0]["points"] = Json::object(); },
+         "init/HeroData.json: heroPoints[0].points is {} in the file but reads as []"},
+        {"Missions.json", [](Json& j) { j = Json::array(); },
+         "Missions.json: not valid JSON (the text is a JSON array"},
+    };
+    const std::vector<ContentDataText> shipped = readContentData(QC_CONTENT_DIR);
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::copy(QC_CONTENT_DIR, dir_, fs::copy_options::recursive);
+        editJson(dir_ / c.file, c.edit);
+        std::vector<ContentDataText> texts = shipped;
+        for (size_t i = 0; i < contentDataFiles().size(); ++i)
+            if (contentDataFiles()[i].file == c.file) texts[i] = readContentData(dir_)[i];
+        const ContentValidation inMemory = validateContent(texts);
+        EXPECT_TRUE(hasFailure(inMemory, c.expected)) << c.expected << "\n" << inMemory.report();
+        EXPECT_EQ(inMemory.report(), validateContent(dir_).report());
+    }
+    // Files the list leaves out are missing; the optional table is then simply absent.
+    std::vector<ContentDataText> texts = shipped;
+    texts.resize(6);
+    const ContentValidation cut = validateContent(texts);
+    EXPECT_EQ(cut.failures, std::vector<std::string>{"Enemies.json: missing"}) << cut.report();
+    EXPECT_NE(cut.summary.find("no localisation table"), std::string::npos) << cut.summary;
 }
 
 TEST_F(ContentValidatorTest, ADirectoryInPlaceOfADataFileIsRejected) {

@@ -112,12 +112,10 @@ bool bridgeAndroid(std::span<const std::uint8_t> input) {
     // A message is either dropped (once) or handed on, never both; "onResult" reaches two slots.
     if (dropped && slots.calls > 0) return false;
     if (U8SDKCallback::DroppedMessages() > droppedBefore + 1 || slots.calls > 2) return false;
-    // What is not a JSON object never reaches a slot.
-    if (message.size() <= U8SDKCallback::kMaxMessageBytes) {
-        const auto envelope = nlohmann::json::parse(message, nullptr, false);
-        if (!envelope.is_object() && !dropped) return false;
-    }
-    return true;
+    // An over-long message is dropped unread; what is not a JSON object never reaches a slot.
+    if (message.size() > U8SDKCallback::kMaxMessageBytes) return dropped;
+    const auto envelope = nlohmann::json::parse(message, nullptr, false);
+    return envelope.is_object() || dropped;
 }
 
 bool bridgeIos(std::span<const std::uint8_t> input) {

@@ -30,9 +30,10 @@ bool localization(std::span<const std::uint8_t> input);
 bool bridgeAndroid(std::span<const std::uint8_t> input);
 // The first byte picks the method of "OSEvent", the rest is its argument.
 bool bridgeIos(std::span<const std::uint8_t> input);
-// The first byte picks one data file, the rest replaces it among those of contentBaseDir().
-// contentData registers the folder and loads it as the game does; contentValidator validates it and,
-// when it passes, checks that the game's unchecked reads of the data hold.
+// The first byte picks one data file, the rest replaces its text among those of contentBaseDir(), in
+// memory. contentData registers the texts and loads the replaced file as the game does (the others
+// load the same base texts every time, so they are loaded once); contentValidator validates the texts
+// and, when they pass, checks that the game's unchecked reads of the data hold.
 bool contentData(std::span<const std::uint8_t> input);
 bool contentValidator(std::span<const std::uint8_t> input);
 // A small data folder that passes validation, so most inputs reach the checks past the first failure;

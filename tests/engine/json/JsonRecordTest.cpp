@@ -299,4 +299,63 @@ TEST(JsonRecordLoad, TextThatIsNotAnObjectChangesNothing) {
     }
 }
 
+struct Wide {
+    double d = 0.0;
+    std::uint64_t u = 0;
+    std::int64_t i = 0;
+    std::string s;
+    std::vector<float> floats;
+    QC_FIELDS(d, u, i, s, floats)
+};
+
+// The document stands in for the parsed text, so it must match it down to each number's type: an
+// integer-valued float read as an integer, a large one as a double, -0 as a fraction.
+TEST(JsonRecordDocument, IsWhatTheTextParsesTo) {
+    LogCapture log;  // the non-finite float and the invalid UTF-8 are logged as written
+    const auto sameAsText = [](const auto& record) {
+        const std::string text = eng::json::toJson(record);
+        SCOPED_TRACE(text);
+        const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
+        const nlohmann::ordered_json document = eng::json::toDocument(record);
+        EXPECT_EQ(document, parsed);
+        EXPECT_EQ(document.dump(), parsed.dump());
+        const auto typeOf = [](const nlohmann::ordered_json& v) { return static_cast<int>(v.type()); };
+        for (const auto& [key, value] : parsed.items()) {
+            EXPECT_EQ(typeOf(document.at(key)), typeOf(value)) << key;
+            if (!value.is_array()) continue;
+            for (size_t k = 0; k < value.size(); ++k) {
+                EXPECT_EQ(typeOf(document.at(key)[k]), typeOf(value[k])) << key << "[" << k << "]";
+            }
+        }
+    };
+    sameAsText(filledSample());
+    Mixed m;
+    m.precise = -0.0;
+    m.big = INT64_MIN;
+    m.small = 255;
+    m.grid = {{1, -2}, {}, {3}};
+    m.flags = {true, false};
+    m.names = {"x", "", "quote \" back\\slash\n", "弓"};
+    sameAsText(m);
+    Wide w;
+    w.d = 1e300;
+    w.u = std::numeric_limits<std::uint64_t>::max();
+    w.i = -1;
+    w.s = "bad \xff\xfe utf-8";
+    w.floats = {0.f,
+                -0.f,
+                1.f,
+                -3.f,
+                16777216.f,
+                123456790000.f,
+                1e20f,
+                -1e20f,
+                0.1f,
+                7.0385307e-26f,
+                std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::infinity(),
+                std::numeric_limits<float>::quiet_NaN()};
+    sameAsText(w);
+}
+
 }  // namespace
