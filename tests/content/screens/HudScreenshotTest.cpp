@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/FindObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -16,6 +17,7 @@
 #include "game/screens/MyBtnPause.h"
 #include "game/screens/UIController.h"
 #include "game/services/U8SDKInterface.h"
+#include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 
 namespace {
@@ -108,9 +110,12 @@ TEST_P(HudScreenshotTest, TheWinPanelTheContinueOfferTheDefeatPanelAndThePause) 
         ASSERT_TRUE(ui->gameResult->activeSelf());
         shoot("win", lang);
     }
-    // The video button stops the needle and marks its segment; with no placeholder to show it, the
-    // video ends unwatched at once and the panel stays.
+    // The video button stops the needle and marks its segment; with the scene's placeholder removed,
+    // the video ends unwatched at once and the panel stays.
     U8SDKInterface::UseBackend(U8SDKInterface::Backend::Test);
+    if (auto* canvas = eng::findObjectOfType<UiCanvas_RewardVideo>(true))
+        eng::GameObject::destroy(&canvas->gameObject());
+    frame();
     match->onWatchVideoGetCoin();
     U8SDKInterface::UseBackend(std::nullopt);
     step(0.3f);

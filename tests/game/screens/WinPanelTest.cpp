@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/FindObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -15,6 +16,7 @@
 #include "game/screens/CoinReward_2.h"
 #include "game/screens/UIController.h"
 #include "game/services/U8SDKInterface.h"
+#include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/game/match/MatchFlowFixture.h"
 
 namespace {
@@ -53,6 +55,10 @@ class WinPanelTest : public MatchFlowFixture {
         std::filesystem::remove(file);
         eng::PlayerPrefs::open(file);
         loadWith(kTwoMissions, [] {});
+        // These tests answer the video themselves; the scene's placeholder would stay up over the panel.
+        if (auto* canvas = eng::findObjectOfType<UiCanvas_RewardVideo>(true))
+            eng::GameObject::destroy(&canvas->gameObject());
+        frame();
         ui = match->ui_Controller.get();
         ASSERT_NE(ui, nullptr);
         needle = ui->gameResult->getComponentInChildren<CoinReward_2>(true);
