@@ -416,8 +416,12 @@ void buildResult(UIController& ui, GameManager& gm, Transform& root) {
     RectTransform* buttons = element("BtnGroup", b, {0.5f, 0.5f}, {0, -440}, {840, 360});
     Transform& bt = buttons->transform();
     Ref<UIController> u = &ui;
+    // The next-level grant is paid before the button moves on to the next mission.
     Button* next = textButton(bt, "BtnNext", ButtonKind::Green, {0.5f, 0.5f}, {0, 90}, {600, 160},
-                              "result_btn_next", call(u, &UIController::onClickPlay));
+                              "result_btn_next", [m, u] {
+                                  if (GameManager* g = m.get()) g->OnClickBtnNextLevel();
+                                  if (UIController* c = u.get()) c->onClickPlay();
+                              });
     ui.objGameWin.push_back(Ref<GameObject>(&next->gameObject()));
     textButton(bt, "BtnReplay", ButtonKind::Blue, {0.5f, 0.5f}, {-200, -80}, {360, 140}, "result_btn_replay",
                call(u, &UIController::onClickReplay));
