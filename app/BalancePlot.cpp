@@ -49,10 +49,13 @@ bool BalancePlot::write(const std::filesystem::path& file, int firstMission,
     };
     auto yAt = [&](double v) { return bottom - (bottom - top) * v; };
 
-    // Grid and axes.
+    // The plot area on a light tint, its grid and axes.
+    cairo_set_source_rgb(cr, 0.95, 0.96, 0.98);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_fill(cr);
     cairo_set_line_width(cr, 1);
     for (int p = 0; p <= 100; p += 20) {
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        cairo_set_source_rgb(cr, 0.82, 0.84, 0.88);
         cairo_move_to(cr, left, yAt(p / 100.0));
         cairo_line_to(cr, right, yAt(p / 100.0));
         cairo_stroke(cr);

@@ -196,21 +196,22 @@ void BalanceTable::add(const BalanceRun& run) {
 void BalanceTable::print(std::ostream& out) const {
     out << "mission";
     for (float s : skills)
-        out << " | skill " << std::left << std::setw(5) << skillText(s) << " win  att  coins";
+        out << " | " << std::left << std::setw(20) << "skill " + skillText(s) << std::right;
+    out << "\n" << std::setw(7) << "";
+    for (size_t s = 0; s < skills.size(); ++s)
+        out << " | " << std::setw(5) << "win" << std::setw(8) << "won/att" << std::setw(7) << "coins";
     out << "\n";
     for (int m = first; m <= last; ++m) {
-        out << std::right << std::setw(7) << m;
+        out << std::setw(7) << m;
         for (size_t s = 0; s < skills.size(); ++s) {
             const BalanceCell& c = cells[s][static_cast<size_t>(m - first)];
+            out << " | ";
             if (c.attempts == 0) {
-                out << " | " << std::setw(11) << "" << std::setw(5) << "-" << std::setw(5) << "-"
-                    << std::setw(7) << "-";
+                out << std::setw(5) << "-" << std::setw(8) << "-" << std::setw(7) << "-";
                 continue;
             }
-            std::ostringstream att;
-            att << c.wins << "/" << c.attempts;
-            out << " | " << std::setw(11) << "" << std::setw(5) << percent(c.winRate()) << std::setw(5)
-                << att.str() << std::setw(7);
+            out << std::setw(5) << percent(c.winRate()) << std::setw(8)
+                << std::to_string(c.wins) + "/" + std::to_string(c.attempts) << std::setw(7);
             if (c.winners > 0)
                 out << static_cast<int>(c.coinsPerWin() + 0.5f);
             else
@@ -400,6 +401,9 @@ int BalanceSession::work(const Options& opt, eng::Engine& engine, const std::fun
     AutoplaySession session(engine, opt.skill, opt.seed.value_or(1), frame);
     if (!session.begin()) return 1;
     const std::string scene(content::kGamePlayScene);
+    MissionData table;
+    table.loadFromResources();
+    const int missionCount = static_cast<int>(table.missions.size());
     if (first > 1) {
         // A fresh save placed at the first mission asked for.
         DataHolder* h = DataHolder::Instance();
@@ -422,11 +426,19 @@ int BalanceSession::work(const Options& opt, eng::Engine& engine, const std::fun
                 QC_LOG_ERROR("Balance: mission {} was played where mission {} was due", r.mission, mission);
                 return 1;
             }
-            won = r.won;
-            // Saved as the next screen would, so the coins of the last kill count in this attempt.
-            if (GameManager* m = session.match()) m->saveData();
+            // One frame more: a game scene the session had to load again has its match loaded from the
+            // saved records only once it has run a frame.
+            if (!frame()) return 1;
+            DataHolder* saved = DataHolder::Instance();
+            if (!saved) return 1;
+            // The saved mission is what counts: a hero falling with the last enemy's fall still wins.
+            won = mission < missionCount ? saved->gameData.missionNum >= mission : r.won;
+            if (won != r.won)
+                QC_LOG_WARN("Balance: mission {} ended as a {} on screen and as a {} in the saved records",
+                            mission, r.won ? "win" : "loss", won ? "win" : "loss");
+            // Earned in the attempt, grants included: the match saves its count at a win and at a defeat.
             results << "attempt " << mission << " " << attempt << " "
-                    << (r.finished ? (r.won ? "win" : "loss") : "unfinished") << " coins "
+                    << (r.finished ? (won ? "win" : "loss") : "unfinished") << " coins "
                     << savedCoins() - before << "\n";
             // The player goes home after each attempt and spends what they can; the game scene then starts
             // again from the saved records, as after the home button.
