@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,23 @@ void BalanceTable::add(const BalanceRun& run) {
     if (run.stuckAt && (!stuckAt[s] || run.stuckAt < stuckAt[s])) stuckAt[s] = run.stuckAt;
 }
 
+std::pair<int, int> BalanceTable::largestDip(size_t skill) const {
+    const std::vector<BalanceCell>& row = cells[skill];
+    int worst = 0, at = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i].attempts == 0) continue;
+        float sum = 0;
+        int n = 0;
+        for (size_t j : {i - 1, i + 1})
+            if (j < row.size() && row[j].attempts > 0) sum += row[j].winRate(), ++n;
+        if (n == 0) continue;
+        const int dip =
+            static_cast<int>(std::lround((sum / static_cast<float>(n) - row[i].winRate()) * 100.f));
+        if (!at || dip > worst) worst = dip, at = first + static_cast<int>(i);
+    }
+    return {worst, at};
+}
+
 void BalanceTable::print(std::ostream& out) const {
     out << "mission";
     for (float s : skills)
@@ -236,7 +254,10 @@ void BalanceTable::print(std::ostream& out) const {
                 most = cells[s][i].mostAttempts, mostAt = first + static_cast<int>(i);
         out << ", most attempts " << most;
         if (mostAt) out << " (mission " << mostAt << ")";
-        out << ", runs " << runsPerSkill[s] << "\n";
+        out << ", runs " << runsPerSkill[s];
+        if (const auto [dip, at] = largestDip(s); at)
+            out << ", largest dip " << dip << " points (mission " << at << ")";
+        out << "\n";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -65,6 +66,9 @@ struct BalanceTable {
 
     BalanceTable(int firstMission, int lastMission, std::vector<float> skillList);
     void add(const BalanceRun& run);
+    // How far, in percentage points, one mission's win rate lies below the mean of its neighbours' at
+    // its worst, and that mission (0 when fewer than two missions were played).
+    std::pair<int, int> largestDip(size_t skill) const;
     // The table as printed: a header, a row per mission, the stalls per skill.
     void print(std::ostream& out) const;
 };

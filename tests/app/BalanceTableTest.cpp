@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "app/BalanceSession.h"
 
@@ -56,6 +57,9 @@ TEST(BalanceTableTest, WinRatesCoinsStallsAndStuckRunsAreCountedPerSkillAndMissi
     EXPECT_EQ(t.cells[0][2].attempts, 0) << "mission 3 was never reached";
     EXPECT_EQ(t.stallAt[1], 0);
     EXPECT_EQ(t.runsPerSkill[1], 0);
+
+    // Mission 2 lies 92 points below mission 1; mission 1, with one neighbour played, lies above it.
+    EXPECT_EQ(t.largestDip(0), std::make_pair(92, 2));
 
     std::ostringstream out;
     t.print(out);
