@@ -87,6 +87,7 @@ std::string usage(const char* program) {
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+    bool missionRange = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -128,6 +129,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                             std::string(v) + "'";
                     return false;
                 }
+                missionRange = true;
                 continue;
             }
             if (!parseNumber(v, out.missions) || out.missions < 1 || out.missions > 100000) {
@@ -285,6 +287,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             error = "unknown option '" + std::string(argv[i]) + "'";
             return false;
         }
+    }
+    if (missionRange && !out.balance && out.balanceWorker.empty()) {
+        error = "--missions A-B is a range for --balance; --autoplay takes a number of missions";
+        return false;
     }
     return true;
 }

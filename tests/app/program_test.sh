@@ -199,6 +199,8 @@ balance-bad-input)
 --runs 0|--runs
 --runs two|--runs
 CASES
+    "$program" --headless --autoplay --missions 1-2 >"$out" 2>&1
+    [ $? -eq 2 ] && grep -q -- "--missions A-B" "$out" || fail "a range was taken for --autoplay"
     TMPDIR="$work/tmp" "$program" --headless --balance --missions 1-1 --plot "$work/no/such/folder/p.png" >"$out" 2>&1
     [ $? -eq 2 ] || fail "a chart in a missing folder was not refused at once"
     grep -q -- "--plot" "$out" || fail "no message about --plot"
