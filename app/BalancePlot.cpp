@@ -91,6 +91,8 @@ bool BalancePlot::write(const std::filesystem::path& file, int firstMission,
         const Rgb c = kColours[s % kColours.size()];
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_set_line_width(cr, 3);
+        // Sharp turns between missions would otherwise grow mitred spikes above and below the points.
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         bool drawing = false;
         const std::vector<float>& v = series[s].values;
         for (size_t i = 0; i < v.size(); ++i) {

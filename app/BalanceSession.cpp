@@ -59,7 +59,6 @@ int savedCoins() {
 // One worker: a skill, a run, its private folder and its process.
 struct Task {
     float skill = 0;
-    size_t skillIndex = 0;
     int run = 0;
     std::filesystem::path folder;
     pid_t pid = -1;
@@ -308,7 +307,7 @@ int BalanceSession::run(std::ostream& out, std::ostream& err) {
 
     std::vector<Task> pending;
     for (size_t s = 0; s < opt_.skills.size(); ++s)
-        for (int r = 0; r < opt_.runs; ++r) pending.push_back({opt_.skills[s], s, r, {}, -1, {}});
+        for (int r = 0; r < opt_.runs; ++r) pending.push_back({opt_.skills[s], r, {}, -1, {}});
     std::reverse(pending.begin(), pending.end());
     const size_t jobs = std::min(static_cast<size_t>(opt_.jobs), pending.size());
     out << "balance missions " << first << "-" << last << " skills";

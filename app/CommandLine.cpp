@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -38,6 +39,8 @@ bool parseSkills(std::string_view text, std::vector<float>& out) {
         const size_t comma = text.find(',');
         float s = 0;
         if (!parseNumber(text.substr(0, comma), s) || !std::isfinite(s) || s < 0 || s > 1) return false;
+        // Each skill is one column of the table.
+        if (std::find(out.begin(), out.end(), s) != out.end()) return false;
         out.push_back(s);
         if (comma == std::string_view::npos) return out.size() <= 16;
         text.remove_prefix(comma + 1);
@@ -150,7 +153,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (arg == "--skills") {
             if (!takeValue(v)) return false;
             if (!parseSkills(v, out.skills)) {
-                error = "--skills needs up to 16 numbers from 0 to 1 separated by commas, not '" +
+                error = "--skills needs up to 16 different numbers from 0 to 1 separated by commas, not '" +
                         std::string(v) + "'";
                 return false;
             }

@@ -196,6 +196,7 @@ balance-bad-input)
 --skills 1.5|--skills
 --skills 0.2,,0.5|--skills
 --skills -0.1|--skills
+--skills 0.5,0.5|--skills
 --runs 0|--runs
 --runs two|--runs
 CASES
