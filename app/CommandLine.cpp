@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -19,6 +20,31 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= 16384 && h <= 16384;
+}
+
+// "A-B" (both ends included) or "N" (missions 1 to N).
+bool parseMissionRange(std::string_view text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        first = 1;
+        return parseNumber(text, last) && last >= 1;
+    }
+    return parseNumber(text.substr(0, dash), first) && parseNumber(text.substr(dash + 1), last) &&
+           first >= 1 && last >= 1;
+}
+
+bool parseSkills(std::string_view text, std::vector<float>& out) {
+    out.clear();
+    while (true) {
+        const size_t comma = text.find(',');
+        float s = 0;
+        if (!parseNumber(text.substr(0, comma), s) || !std::isfinite(s) || s < 0 || s > 1) return false;
+        // Each skill is one column of the table.
+        if (std::find(out.begin(), out.end(), s) != out.end()) return false;
+        out.push_back(s);
+        if (comma == std::string_view::npos) return out.size() <= 16;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 }  // namespace
@@ -52,10 +78,19 @@ std::string usage(const char* program) {
            "  --record FILE        record the run (seed, content, every input event) to FILE, from a\n"
            "                       fresh save (with --autoplay: the bot's missions)\n"
            "  --replay FILE        play a recorded run back headless and print its end state's hash\n"
+           "  --balance            the balance simulator: the bot plays the missions from fresh saves at\n"
+           "                       several skills (no videos, coins spent between missions) and prints\n"
+           "                       the win rate per mission and skill; the user's save is not touched\n"
+           "  --skills A,B,...     with --balance: the skills from 0 to 1 (default 0.2,0.5,0.8)\n"
+           "  --missions A-B       with --balance: the missions played, in order (default all)\n"
+           "  --runs N             with --balance: runs per skill, each from a fresh save (default 3)\n"
+           "  --jobs N             with --balance: worker processes at once (default 4)\n"
+           "  --plot FILE          with --balance: write the win-rate chart as a PNG file\n"
            "  --help               show this text\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+    bool missionRange = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -86,12 +121,27 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.validateContent = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--balance") {
+            out.balance = true;
         } else if (arg == "--missions") {
             if (!takeValue(v)) return false;
+            if (v.find('-') != std::string_view::npos) {
+                if (!parseMissionRange(v, out.missionFirst, out.missionLast) ||
+                    out.missionLast < out.missionFirst) {
+                    error = "--missions needs A-B, two mission numbers from 1 with A <= B, not '" +
+                            std::string(v) + "'";
+                    return false;
+                }
+                missionRange = true;
+                continue;
+            }
             if (!parseNumber(v, out.missions) || out.missions < 1 || out.missions > 100000) {
-                error = "--missions needs a whole number from 1 to 100000, not '" + std::string(v) + "'";
+                error = "--missions needs a whole number from 1 to 100000 (or A-B with --balance), not '" +
+                        std::string(v) + "'";
                 return false;
             }
+            out.missionFirst = 1;
+            out.missionLast = out.missions;
         } else if (arg == "--skill") {
             if (!takeValue(v)) return false;
             float s = 0;
@@ -100,6 +150,29 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             out.skill = s;
+        } else if (arg == "--skills") {
+            if (!takeValue(v)) return false;
+            if (!parseSkills(v, out.skills)) {
+                error = "--skills needs up to 16 different numbers from 0 to 1 separated by commas, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--runs" || arg == "--jobs") {
+            if (!takeValue(v)) return false;
+            int n = 0;
+            if (!parseNumber(v, n) || n < 1 || n > 256) {
+                error =
+                    std::string(arg) + " needs a whole number from 1 to 256, not '" + std::string(v) + "'";
+                return false;
+            }
+            (arg == "--runs" ? out.runs : out.jobs) = n;
+        } else if (arg == "--plot" || arg == "--balance-worker") {
+            if (!takeValue(v)) return false;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a file name";
+                return false;
+            }
+            (arg == "--plot" ? out.plot : out.balanceWorker) = std::filesystem::path(v);
         } else if (arg == "--lang") {
             if (!takeValue(v)) return false;
             if (v != "zh-cn" && v != "en") {
@@ -217,6 +290,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             error = "unknown option '" + std::string(argv[i]) + "'";
             return false;
         }
+    }
+    if (missionRange && !out.balance && out.balanceWorker.empty()) {
+        error = "--missions A-B is a range for --balance; --autoplay takes a number of missions";
+        return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -32,10 +33,19 @@ struct Options {
     int missions = 1;
     float skill = 1.f;
     bool help = false;
-    std::string lang;  // zh-cn or en: the language of every text, kept for later starts
+    std::string lang;                 // zh-cn or en: the language of every text, kept for later starts
     std::filesystem::path writeIcon;  // write the desktop icon here and exit
-    std::filesystem::path record;  // write the run's input log here
-    std::filesystem::path replay;  // play this input log back headless
+    std::filesystem::path record;     // write the run's input log here
+    std::filesystem::path replay;     // play this input log back headless
+    // --balance: the bot plays missions missionFirst..missionLast (1-based; 0 for the whole table) at
+    // each skill, `runs` times each, from fresh saves in `jobs` worker processes at once.
+    bool balance = false;
+    std::vector<float> skills{0.2f, 0.5f, 0.8f};
+    int missionFirst = 0, missionLast = 0;
+    int runs = 3;
+    int jobs = 4;
+    std::filesystem::path plot;           // the win-rate chart as a PNG file
+    std::filesystem::path balanceWorker;  // a worker's results file (set by the balance run itself)
 };
 
 // Parses argv; false with a message for the user when an option is unknown or its value is bad.

@@ -15,6 +15,7 @@
 #include "app/AllocationCount.h"
 #include "app/AppIcon.h"
 #include "app/AutoplaySession.h"
+#include "app/BalanceSession.h"
 #include "app/CommandLine.h"
 #include "app/DefaultScene.h"
 #include "app/PlatformEvents.h"
@@ -333,7 +334,9 @@ int run(const app::Options& opt) {
         return true;
     };
     int status = 0;
-    if (opt.autoplay) {
+    if (!opt.balanceWorker.empty()) {
+        status = app::BalanceSession::work(opt, engine, oneFrame);
+    } else if (opt.autoplay) {
         status = autoplay(opt, engine, oneFrame);
     } else {
         while (oneFrame())
@@ -379,6 +382,13 @@ int main(int argc, char** argv) {
         ContentValidation v = validateContent(dataFilesDir());
         std::cout << v.report();
         return v.ok() ? 0 : 1;
+    }
+    if (opt.balance && opt.balanceWorker.empty()) {
+        // Workers are this same program; /proc names it even when started through a relative path.
+        std::error_code ec;
+        std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) self = std::filesystem::absolute(argv[0], ec);
+        return app::BalanceSession(opt, dataFilesDir(), self).run(std::cout, std::cerr);
     }
     if (!opt.record.empty() || !opt.replay.empty())
         if (int rc = prepareReplay(opt)) return rc;

@@ -474,8 +474,12 @@ void buildResult(UIController& ui, GameManager& gm, Transform& root) {
     RectTransform* buttons = stretch("BtnGroup", row);
     Transform& bt = buttons->transform();
     Ref<UIController> u = &ui;
+    // The next-level grant is paid before the button moves on to the next mission.
     Button* nextLevel = textButton(bt, "BtnNext", ButtonKind::Green, {0.5f, 0.5f}, {0, nextY}, {600, kNextH},
-                                   "result_btn_next", call(u, &UIController::onClickPlay));
+                                   "result_btn_next", [gmRef, u] {
+                                       if (GameManager* g = gmRef.get()) g->OnClickBtnNextLevel();
+                                       if (UIController* c = u.get()) c->onClickPlay();
+                                   });
     addWin(nextLevel->gameObject());
     textButton(bt, "BtnReplay", ButtonKind::Blue, {0.5f, 0.5f}, {-200, replayY}, {360, kReplayH},
                "result_btn_replay", call(u, &UIController::onClickReplay));

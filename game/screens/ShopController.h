@@ -61,7 +61,9 @@ class ShopController : public PopupBase {
     eng::Ref<eng::GameObject> btnUpgrade;
     int TmpId = 0;
     eng::Ref<CellShop> TmpCell;
-    const std::array<int, 6> coinUpgradeArchery{200, 400, 650, 1000, 1500, 1500};
+    // Raising a bow from level L costs entry L; shared with anything that prices bow upgrades.
+    static constexpr std::array<int, 6> kCoinUpgradeArchery{200, 400, 650, 1000, 1500, 1500};
+    const std::array<int, 6> coinUpgradeArchery = kCoinUpgradeArchery;
     eng::Ref<UIController> uIController;
     // Coins leaving the counter for a price paid.
     eng::Ref<CoinFlyUp> coinFly;

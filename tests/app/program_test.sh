@@ -190,6 +190,52 @@ window-xvfb)
         || fail "the audio device was not opened before the scene loaded"
     "$png_check" "$work/window.png" 540 960 >>"$out" 2>&1 || fail "the window's screenshot is wrong"
     ;;
+balance)
+    # The simulator's short form: its table has a row per mission asked for and a line per skill, the chart
+    # is a real picture, and neither the user's save nor a worker's folder is left touched or behind.
+    mkdir -p "$work/tmp" "$work/home"
+    TMPDIR="$work/tmp" HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$program" --headless --balance \
+        --missions 1-2 --runs 1 --skills 0.5 --plot "$work/balance.png" >"$out" 2>&1 || fail "the balance run exited with $?"
+    grep -q '^balance missions 1-2 skills 0.5 runs 1 ' "$out" || fail "no header naming the missions, skills and runs"
+    [ "$(grep -c '^ *[0-9][0-9]* | ' "$out")" -eq 2 ] || fail "not one table row for each of the two missions"
+    grep -q '^ *1 | *[0-9]*% *[0-9]*/[0-9]* *[0-9-]*$' "$out" || fail "mission 1's row has no win rate, attempts and coins"
+    grep -q '^skill 0.5: \(no stall\|stalls at mission [12]\), \(never stuck\|stuck at mission [12]\)' "$out" \
+        || fail "no stall line for skill 0.5"
+    grep -q '^balance_seconds [0-9.]*$' "$out" || fail "the run does not say how long it took"
+    "$png_check" "$work/balance.png" 1200 640 >>"$out" 2>&1 || fail "the chart is not a real picture"
+    [ -z "$(ls -A "$work/tmp")" ] || fail "a worker's temporary folder was left behind: $(ls "$work/tmp")"
+    [ -z "$(find "$work/home" -name prefs.sqlite)" ] || fail "the user's save folder was used"
+    ;;
+balance-bad-input)
+    # Each is refused before anything runs: a message naming the option, status 2, no chart, no folder.
+    mkdir -p "$work/tmp"
+    while IFS='|' read -r args expected; do
+        # shellcheck disable=SC2086
+        TMPDIR="$work/tmp" "$program" --headless --balance $args --plot "$work/bad.png" >"$out" 2>&1
+        status=$?
+        [ "$status" -eq 2 ] || fail "'$args' exited with $status, not 2"
+        grep -q -- "$expected" "$out" || fail "'$args' gave no message about $expected"
+        [ -e "$work/bad.png" ] && fail "'$args' wrote the chart"
+        [ -z "$(ls -A "$work/tmp")" ] || fail "'$args' left a folder behind"
+    done <<'CASES'
+--missions 1-61|lies outside the missions
+--missions 0-3|--missions
+--missions 5-3|--missions
+--missions a-b|--missions
+--missions 2-|--missions
+--skills 1.5|--skills
+--skills 0.2,,0.5|--skills
+--skills -0.1|--skills
+--skills 0.5,0.5|--skills
+--runs 0|--runs
+--runs two|--runs
+CASES
+    "$program" --headless --autoplay --missions 1-2 >"$out" 2>&1
+    [ $? -eq 2 ] && grep -q -- "--missions A-B" "$out" || fail "a range was taken for --autoplay"
+    TMPDIR="$work/tmp" "$program" --headless --balance --missions 1-1 --plot "$work/no/such/folder/p.png" >"$out" 2>&1
+    [ $? -eq 2 ] || fail "a chart in a missing folder was not refused at once"
+    grep -q -- "--plot" "$out" || fail "no message about --plot"
+    ;;
 *)
     echo "unknown case $case_name"
     exit 2
