@@ -77,21 +77,14 @@ bool spawnWorker(const std::filesystem::path& program, const Options& opt, int f
     }
     t.folder = templ;
     const uint64_t seed = opt.seed.value_or(1) + static_cast<uint64_t>(t.run);
-    std::vector<std::string> args{program.string(),
-                                  "--headless",
-                                  "--autoplay",
-                                  "--balance-worker",
-                                  (t.folder / "results.txt").string(),
-                                  "--missions",
-                                  std::to_string(first) + "-" + std::to_string(last),
-                                  "--skill",
-                                  skillText(t.skill),
-                                  "--seed",
-                                  std::to_string(seed),
-                                  "--backend",
-                                  opt.backend,
-                                  "--data-dir",
-                                  (t.folder / "save").string()};
+    std::vector<std::string> args{
+        program.string(), "--headless", "--autoplay", "--balance-worker", (t.folder / "results.txt").string(),
+        "--missions", std::to_string(first) + "-" + std::to_string(last), "--skill", skillText(t.skill),
+        "--seed", std::to_string(seed), "--backend",
+        // A player who watches no videos: the no-ad back-end never shows or pays
+        // the hidden video after a win, where the test back-end's placeholder pays
+        // when closed.
+        opt.backendGiven ? opt.backend : std::string("noad"), "--data-dir", (t.folder / "save").string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -254,6 +254,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             out.backend = std::string(v);
+            out.backendGiven = true;
         } else if (arg == "--sim-ads" || arg == "--sim-login") {
             if (!takeValue(v)) return false;
             std::string_view yes = arg == "--sim-ads" ? "on" : "ok";

@@ -21,6 +21,7 @@ struct Options {
     // The channel back-end: "test" (placeholder ad canvases), "sim" (the Android bridge over the
     // desktop channel simulator), "noad" or "ios".
     std::string backend = "test";
+    bool backendGiven = false;  // --backend was on the command line
     // The simulator's answers (with --backend sim).
     bool simAds = true;
     std::string simNetwork = "wifi";  // wifi, mobile or offline
