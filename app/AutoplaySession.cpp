@@ -9,11 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/coroutine/Coroutine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataHolder.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/ObjectPooling.h"
 #include "game/match/AutoPlayer.h"
 #include "game/match/GameManager.h"
 #include "game/screens/PopupBase.h"
@@ -45,6 +47,18 @@ GameManager* AutoplaySession::match() const {
 
 AutoPlayer* AutoplaySession::bot() const {
     return bot_.get();
+}
+
+void AutoplaySession::poolReport(char* out, size_t size) const {
+    PoolSizes p;
+    if (const ObjectPooling* pool = ObjectPooling::ins.get()) p = pool->sizes();
+    std::snprintf(out, size,
+                  "arrows %ld/%ld enemies %ld/%ld coins %ld/%ld headshot_effects %ld/%ld hit_effects %ld/%ld "
+                  "numbers %ld/%ld platforms %ld/%ld objects %zu coroutine_frames %zu",
+                  p.arrows.size, p.arrows.inUse, p.enemies.size, p.enemies.inUse, p.coins.size, p.coins.inUse,
+                  p.headshotEffects.size, p.headshotEffects.inUse, p.hitEffects.size, p.hitEffects.inUse,
+                  p.numbers.size, p.numbers.inUse, p.platforms.size, p.platforms.inUse,
+                  engine_->objectCount(), eng::CoroutineFramePool::liveFrames());
 }
 
 bool AutoplaySession::step() {

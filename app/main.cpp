@@ -195,6 +195,14 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
     long frames0 = 0;
     double rssStart = app::residentMb();
     auto wall0 = std::chrono::steady_clock::now();
+    int reported = -1;
+    // The pools and memory between two missions; a soak run watches them stay bounded.
+    char pools[320];
+    auto report = [&] {
+        session.poolReport(pools, sizeof pools);
+        std::printf("report missions %d %s rss_mb %.1f\n", played, pools, app::residentMb());
+        reported = played;
+    };
     for (int i = 0; i < opt.missions && !gStopSignal; ++i) {
         app::MissionResult r;
         if (!session.playMission(r)) break;
@@ -203,6 +211,7 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
         shots += r.shots, hits += r.hits, heads += r.headHits, coins += r.coins;
         seconds += r.seconds;
         std::printf("%s\n", r.line().c_str());
+        if (played % opt.reportEvery == 0) report();
         std::fflush(stdout);
         if (i == 0) {
             warm = true;
@@ -211,6 +220,7 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
             rssStart = app::residentMb();
         }
     }
+    if (reported != played) report();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const uint64_t allocs = app::allocationCount() - allocs0;
     const long laterFrames = frames - frames0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -45,20 +46,45 @@ void ObjectPooling::start() {
     ins = this;
 }
 
-GameObject* ObjectPooling::build(const std::string& path) {
+GameObject* ObjectPooling::build(const std::string& path, long& kindCount) {
     GameObject* go = Resources::instantiate(path);
     if (!go) {
         QC_LOG_ERROR("ObjectPooling: no template \"{}\"", path);
         return nullptr;
     }
     ++created_;
+    ++kindCount;
     return go;
+}
+
+PoolSizes ObjectPooling::sizes() const {
+    PoolSizes s;
+    auto freeList = [](long built, size_t free) { return PoolSize{built, built - static_cast<long>(free)}; };
+    s.arrows = freeList(arrowsBuilt_, arrow_idle.size());
+    s.platforms = freeList(platformsBuilt_, listPlatform.size());
+    s.hitEffects = freeList(hitEffectsBuilt_, listEffHealth.size());
+    s.numbers = freeList(numbersBuilt_, listEffnum.size());
+    for (const auto& r : listEffHeadshot)
+        if (const GameObject* go = r.get()) {
+            ++s.headshotEffects.size;
+            if (go->activeSelf()) ++s.headshotEffects.inUse;
+        }
+    for (const auto& r : listCoin)
+        if (const Coin* c = r.get()) {
+            ++s.coins.size;
+            if (c->gameObject().activeSelf()) ++s.coins.inUse;
+        }
+    Engine::get().forEachObject([&s](GameObject& go) {
+        if (go.getComponent<Enemy>()) ++s.enemies.size;
+    });
+    s.enemies.inUse = s.enemies.size - static_cast<long>(listPeron.size());
+    return s;
 }
 
 Arrow* ObjectPooling::getArrow(int id) {
     Arrow* arrow = takeFirst(arrow_idle);
     if (!arrow) {
-        GameObject* go = build(arrowTemplate);
+        GameObject* go = build(arrowTemplate, arrowsBuilt_);
         arrow = go ? go->getComponent<Arrow>() : nullptr;
         if (!arrow) {
             QC_LOG_ERROR("ObjectPooling: the arrow template \"{}\" has no Arrow", arrowTemplate);
@@ -92,7 +118,7 @@ Platform* ObjectPooling::GetPlatform() {
         p->gameObject().setActive(true);
         return p;
     }
-    GameObject* go = build(platformTemplate);
+    GameObject* go = build(platformTemplate, platformsBuilt_);
     Platform* p = go ? go->getComponent<Platform>() : nullptr;
     if (go && !p)
         QC_LOG_ERROR("ObjectPooling: the platform template \"{}\" has no Platform", platformTemplate);
@@ -108,7 +134,7 @@ void ObjectPooling::addPlatform(Platform* platform) {
 GameObject* ObjectPooling::getEffectHeadshot() {
     for (auto& r : listEffHeadshot)
         if (GameObject* go = r.get(); go && !go->activeSelf()) return go;
-    GameObject* go = build(effHeadshotTemplate);
+    GameObject* go = build(effHeadshotTemplate, othersBuilt_);
     if (go) listEffHeadshot.push_back(go);
     return go;
 }
@@ -116,7 +142,7 @@ GameObject* ObjectPooling::getEffectHeadshot() {
 Coin* ObjectPooling::getCoin() {
     for (auto& r : listCoin)
         if (Coin* c = r.get(); c && !c->gameObject().activeSelf()) return c;
-    GameObject* go = build(coinTemplate);
+    GameObject* go = build(coinTemplate, othersBuilt_);
     Coin* c = go ? go->getComponent<Coin>() : nullptr;
     if (go && !c) {
         QC_LOG_ERROR("ObjectPooling: the coin template \"{}\" has no Coin", coinTemplate);
@@ -150,7 +176,7 @@ GameObject* ObjectPooling::getEffHealth() {
         go->setActive(true);
         return go;
     }
-    return build(effHealth);
+    return build(effHealth, hitEffectsBuilt_);
 }
 
 void ObjectPooling::addEffHealt(GameObject* eff) {
@@ -161,7 +187,7 @@ void ObjectPooling::addEffHealt(GameObject* eff) {
 
 NumberSpr* ObjectPooling::getEffNum() {
     if (NumberSpr* n = takeFirst(listEffnum)) return n;
-    GameObject* go = build(effNumTemplate);
+    GameObject* go = build(effNumTemplate, numbersBuilt_);
     NumberSpr* n = go ? go->getComponent<NumberSpr>() : nullptr;
     if (go && !n) QC_LOG_ERROR("ObjectPooling: the number template \"{}\" has no NumberSpr", effNumTemplate);
     return n;

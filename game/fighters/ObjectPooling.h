@@ -21,6 +21,16 @@ class NumberSpr;
 class Person;
 class Platform;
 
+// How many objects of one kind the pool has built and how many of them are out of it.
+struct PoolSize {
+    long size = 0;
+    long inUse = 0;
+};
+
+struct PoolSizes {
+    PoolSize arrows, enemies, coins, headshotEffects, hitEffects, numbers, platforms;
+};
+
 class ObjectPooling : public eng::Behaviour {
   public:
     static inline eng::Ref<ObjectPooling> ins;
@@ -63,12 +73,15 @@ class ObjectPooling : public eng::Behaviour {
 
     // Objects built from templates so far (a warm pool builds none during a round).
     long createdCount() const { return created_; }
+    // Enemies are built by the match and only stored here: they are counted over the scene.
+    PoolSizes sizes() const;
 
     void awake() override;
     void start() override;
 
   private:
-    eng::GameObject* build(const std::string& path);
+    eng::GameObject* build(const std::string& path, long& kindCount);
     long created_ = 0;
+    long arrowsBuilt_ = 0, platformsBuilt_ = 0, hitEffectsBuilt_ = 0, numbersBuilt_ = 0, othersBuilt_ = 0;
     std::vector<Arrow*> scratchArrows_;
 };
