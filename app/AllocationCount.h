@@ -6,6 +6,8 @@
 namespace app {
 
 uint64_t allocationCount();
+// The part of allocationCount() made while saving (inside an eng::SaveScope on any thread).
+uint64_t saveAllocationCount();
 // True when malloc itself is counted (glibc); otherwise only operator new is.
 bool mallocCounted();
 // Resident memory of the process in MiB, 0 where it cannot be read.

@@ -81,9 +81,13 @@ HingeJoint2D* addHinge(GameObject& go, Rigidbody2D& to, float lower, float upper
     return h;
 }
 
+constexpr size_t kZoneChildren = 16;
+
 template <class Shape, class... Args>
 void addZone(std::string name, GameObject& onPart, BodyParts zone, Person& person, Args... shape) {
     GameObject* go = child(std::move(name), onPart, Vec3{}, figure::kLayerZone);
+    // Arrows and hit effects pin into the zone during play: room for a pool's worth from the start.
+    go->transform().reserveChildren(kZoneChildren);
     auto* trigger = go->addComponent<BoxTrigger>();
     trigger->bodyParts = zone;
     trigger->person = &person;

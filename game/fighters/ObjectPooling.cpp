@@ -44,6 +44,43 @@ void ObjectPooling::awake() {
 
 void ObjectPooling::start() {
     ins = this;
+    prewarm();
+}
+
+void ObjectPooling::prewarm() {
+    while (static_cast<int>(arrow_idle.size() + arrow_play.size()) < kWarmArrows) {
+        GameObject* go = build(arrowTemplate, arrowsBuilt_);
+        Arrow* arrow = go ? go->getComponent<Arrow>() : nullptr;
+        if (!arrow) break;  // getArrow says why when it is asked
+        arrow_idle.push_back(arrow);
+        go->setActive(false);
+    }
+    while (static_cast<int>(listCoin.size()) < kWarmCoins) {
+        GameObject* go = build(coinTemplate, othersBuilt_);
+        Coin* c = go ? go->getComponent<Coin>() : nullptr;
+        if (go) go->setActive(false);
+        if (!c) break;
+        listCoin.push_back(c);
+    }
+    while (numbersBuilt_ < kWarmNumbers) {
+        GameObject* go = build(effNumTemplate, numbersBuilt_);
+        NumberSpr* n = go ? go->getComponent<NumberSpr>() : nullptr;
+        if (go) go->setActive(false);  // hidden until its first showing
+        if (!n) break;
+        listEffnum.push_back(n);
+    }
+    while (hitEffectsBuilt_ < kWarmHitEffects) {
+        GameObject* go = build(effHealth, hitEffectsBuilt_);
+        if (!go) break;
+        go->setActive(false);  // drops its timed return: it is free now
+        listEffHealth.push_back(go);
+    }
+    while (static_cast<int>(listEffHeadshot.size()) < kWarmHeadshotEffects) {
+        GameObject* go = build(effHeadshotTemplate, othersBuilt_);
+        if (!go) break;
+        go->setActive(false);
+        listEffHeadshot.push_back(go);
+    }
 }
 
 GameObject* ObjectPooling::build(const std::string& path, long& kindCount) {
@@ -158,6 +195,13 @@ Enemy* ObjectPooling::getEnemy(std::string_view nameEnemy) {
     return nullptr;
 }
 
+int ObjectPooling::storedEnemies(std::string_view nameEnemy) const {
+    int n = 0;
+    for (const auto& r : listPeron)
+        if (const Enemy* e = r.get(); e && e->gameObject().name() == nameEnemy) ++n;
+    return n;
+}
+
 void ObjectPooling::addEnemy(Enemy* person) {
     if (!person) return;
     scratchArrows_.clear();
@@ -186,7 +230,10 @@ void ObjectPooling::addEffHealt(GameObject* eff) {
 }
 
 NumberSpr* ObjectPooling::getEffNum() {
-    if (NumberSpr* n = takeFirst(listEffnum)) return n;
+    if (NumberSpr* n = takeFirst(listEffnum)) {
+        n->gameObject().setActive(true);  // a number built ahead waits hidden
+        return n;
+    }
     GameObject* go = build(effNumTemplate, numbersBuilt_);
     NumberSpr* n = go ? go->getComponent<NumberSpr>() : nullptr;
     if (go && !n) QC_LOG_ERROR("ObjectPooling: the number template \"{}\" has no NumberSpr", effNumTemplate);

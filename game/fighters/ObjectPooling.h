@@ -55,6 +55,15 @@ class ObjectPooling : public eng::Behaviour {
     std::vector<eng::Ref<NumberSpr>> listEffnum;
     std::vector<eng::SpritePtr> arrow_sprs;
 
+    // Built before the first round, so that no round builds: about what a long round keeps out of
+    // each pool at once (bot soak runs).
+    static constexpr int kWarmArrows = 16;
+    static constexpr int kWarmCoins = 16;
+    static constexpr int kWarmNumbers = 12;
+    static constexpr int kWarmHitEffects = 12;
+    static constexpr int kWarmHeadshotEffects = 4;
+    void prewarm();
+
     Arrow* getArrow(int id);
     void resetArrow(Arrow* arrow);
     Platform* GetPlatform();
@@ -62,6 +71,7 @@ class ObjectPooling : public eng::Behaviour {
     eng::GameObject* getEffectHeadshot();
     Coin* getCoin();
     Enemy* getEnemy(std::string_view nameEnemy);
+    int storedEnemies(std::string_view nameEnemy) const;
     // Also gives back the arrows still stuck in it: their fade ends with the enemy's deactivation,
     // and they would come back with it when it is taken again.
     void addEnemy(Enemy* person);
