@@ -164,8 +164,13 @@ bool AutoplaySession::playMission(MissionResult& out, float maxSeconds) {
     const int coins0 = m->getCoin();
     const float t0 = eng::Time::time();
     const int roundsInMission = static_cast<int>(m->currentMission.enemyInfos.size());
-    while (GameManager::is_gameStart && eng::Time::time() - t0 < maxSeconds)
+    for (long i = 0; GameManager::is_gameStart && eng::Time::time() - t0 < maxSeconds; ++i) {
+        // An offer opened over the match (the trial skin when a replay starts) is closed as a player
+        // would: with it open the bot's drags land on the pop-up, not the bow.
+        if (i % kLookEvery == kLookEvery - 1 && GameManager::popupBase)
+            eng::Input::injectKeyPress(eng::Key::Escape);
         if (!step()) return false;
+    }
     m = match_.get();
     bot = bot_.get();
     if (!m || !bot) return false;
