@@ -232,14 +232,13 @@ void GameManager::onStartGame() {
     if (UIController* ui = ui_Controller.get(); ui && dataHolder)
         ui->setTextLevel(dataHolder->gameData.missionNum + 1);
     currentRound = -1;
-    stockEnemiesForMission();
+    stockEnemies(currentMission.enemyInfos);
     nextRound();
 }
 
-void GameManager::stockEnemiesForMission() {
+void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
     ObjectPooling* pool = ObjectPooling::ins.get();
     if (!pool) return;
-    const auto& rounds = currentMission.enemyInfos;
     for (size_t i = 0; i < rounds.size(); ++i) {
         const std::string& name = rounds[i]._name;
         bool seen = false;
