@@ -197,8 +197,11 @@ void AutoplaySession::nextMission(bool won) {
         onScreen = tapWhenShown("BtnCancel", 8.f) && tapWhenShown("BtnReplay", 12.f);
     }
     if (!onScreen) {
-        QC_LOG_WARN("Autoplay: no {} button on screen after the mission; loading the scene again",
-                    won ? "next-level" : "replay");
+        QC_LOG_WARN(
+            "Autoplay: no {} button on screen after the mission (time scale {}, {}); loading the "
+            "scene again",
+            won ? "next-level" : "replay", eng::Time::timeScale(),
+            GameManager::popupBase ? "a pop-up open" : "no pop-up");
         reload();
     }
 }
