@@ -213,6 +213,8 @@ void AutoplaySession::reload() {
     bot_.reset();
     GameManager::is_gameStart = false;
     if (!engine_->loadSceneNow(std::string(content::kGamePlayScene))) return;
+    // One frame, so the new scene has started (pools filled, staircase built) before anyone looks.
+    if (!step()) return;
     begin();
 }
 
