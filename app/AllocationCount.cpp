@@ -130,6 +130,14 @@ bool mallocCounted() {
 #endif
 }
 
+bool allocationsCounted() {
+#if defined(QC_SANITIZED)
+    return false;
+#else
+    return true;
+#endif
+}
+
 double residentMb() {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;

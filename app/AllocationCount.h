@@ -10,6 +10,8 @@ uint64_t allocationCount();
 uint64_t saveAllocationCount();
 // True when malloc itself is counted (glibc); otherwise only operator new is.
 bool mallocCounted();
+// False in a sanitizer build, whose allocator counts nothing here.
+bool allocationsCounted();
 // Resident memory of the process in MiB, 0 where it cannot be read.
 double residentMb();
 

@@ -243,7 +243,9 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
     // record's text): counted apart from play.
     std::printf("allocs_per_frame %.3f (after the first mission, %s, saves apart)\n",
                 perFrame(allocs - saveAllocs, laterFrames),
-                app::mallocCounted() ? "malloc and new" : "new only");
+                !app::allocationsCounted() ? "not counted in a sanitizer build"
+                : app::mallocCounted()     ? "malloc and new"
+                                           : "new only");
     std::printf("allocs_per_round_frame %.3f (%ld frames inside rounds, saves apart)\n",
                 perFrame(roundAllocs - roundSaveAllocs, roundFrames), roundFrames);
     std::printf("save_allocs %llu in %lu saves (after the first mission; %llu of them inside rounds)\n",
