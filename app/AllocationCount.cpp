@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/prefs/SaveScope.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define QC_SANITIZED 1
@@ -16,9 +18,11 @@
 
 namespace {
 [[maybe_unused]] std::atomic<uint64_t> gAllocations{0};
+[[maybe_unused]] std::atomic<uint64_t> gSaveAllocations{0};
 
 [[maybe_unused]] void count() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (eng::SaveScope::active()) gSaveAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -114,11 +118,23 @@ uint64_t allocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
 
+uint64_t saveAllocationCount() {
+    return gSaveAllocations.load(std::memory_order_relaxed);
+}
+
 bool mallocCounted() {
 #if defined(__GLIBC__) && !defined(QC_SANITIZED)
     return true;
 #else
     return false;
+#endif
+}
+
+bool allocationsCounted() {
+#if defined(QC_SANITIZED)
+    return false;
+#else
+    return true;
 #endif
 }
 

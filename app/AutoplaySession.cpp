@@ -6,17 +6,22 @@
 #include "content/gameplay/GameplayScene.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FindObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/coroutine/Coroutine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataHolder.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/ObjectPooling.h"
 #include "game/match/AutoPlayer.h"
 #include "game/match/GameManager.h"
 #include "game/screens/PopupBase.h"
+#include "game/services/UiCanvas_RewardVideo.h"
 
 namespace app {
 
@@ -45,6 +50,18 @@ GameManager* AutoplaySession::match() const {
 
 AutoPlayer* AutoplaySession::bot() const {
     return bot_.get();
+}
+
+void AutoplaySession::poolReport(char* out, size_t size) const {
+    PoolSizes p;
+    if (const ObjectPooling* pool = ObjectPooling::ins.get()) p = pool->sizes();
+    std::snprintf(out, size,
+                  "arrows %ld/%ld enemies %ld/%ld coins %ld/%ld headshot_effects %ld/%ld hit_effects %ld/%ld "
+                  "numbers %ld/%ld platforms %ld/%ld objects %zu coroutine_frames %zu",
+                  p.arrows.size, p.arrows.inUse, p.enemies.size, p.enemies.inUse, p.coins.size, p.coins.inUse,
+                  p.headshotEffects.size, p.headshotEffects.inUse, p.hitEffects.size, p.hitEffects.inUse,
+                  p.numbers.size, p.numbers.inUse, p.platforms.size, p.platforms.inUse,
+                  engine_->objectCount(), eng::CoroutineFramePool::liveFrames());
 }
 
 bool AutoplaySession::step() {
@@ -89,8 +106,18 @@ void AutoplaySession::attachBot() {
 bool AutoplaySession::tap(const char* name) {
     eng::GameObject* go = eng::GameObject::find(name);
     eng::RectTransform* rt = go ? go->getComponent<eng::RectTransform>() : nullptr;
-    if (!rt) return false;
-    const eng::Rect r = rt->screenRect();
+    return rt && tap(*rt);
+}
+
+bool AutoplaySession::closeVideoStandIn() {
+    auto* canvas = eng::findObjectOfType<UiCanvas_RewardVideo>(false);
+    eng::Button* close = canvas && canvas->isShown() ? canvas->BtnClose.get() : nullptr;
+    eng::RectTransform* rt = close ? close->gameObject().getComponent<eng::RectTransform>() : nullptr;
+    return rt && tap(*rt);
+}
+
+bool AutoplaySession::tap(eng::RectTransform& rt) {
+    const eng::Rect r = rt.screenRect();
     const eng::Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     eng::Input::injectPointerDown(at);
     if (!step()) return false;
@@ -112,6 +139,7 @@ bool AutoplaySession::waitForRound(float maxSeconds) {
         if (GameManager::is_gameStart) return true;
         if (i % kLookEvery == kLookEvery - 1) {
             // A pop-up (the trial-skin offer, a reward) stands between the bot and the match: back out.
+            if (closeVideoStandIn()) continue;
             if (GameManager::popupBase) {
                 eng::Input::injectKeyPress(eng::Key::Escape);
             } else if (i >= kAutoStartFrames && eng::GameObject::find("BtnTapToStart")) {
@@ -150,8 +178,15 @@ bool AutoplaySession::playMission(MissionResult& out, float maxSeconds) {
     const int coins0 = m->getCoin();
     const float t0 = eng::Time::time();
     const int roundsInMission = static_cast<int>(m->currentMission.enemyInfos.size());
-    while (GameManager::is_gameStart && eng::Time::time() - t0 < maxSeconds)
+    for (long i = 0; GameManager::is_gameStart && eng::Time::time() - t0 < maxSeconds; ++i) {
+        // An offer opened over the match (the trial skin when a replay starts) is closed as a player
+        // would: with it open the bot's drags land on the pop-up, not the bow.
+        if (i % kLookEvery == kLookEvery - 1) {
+            if (closeVideoStandIn()) continue;
+            if (GameManager::popupBase) eng::Input::injectKeyPress(eng::Key::Escape);
+        }
         if (!step()) return false;
+    }
     m = match_.get();
     bot = bot_.get();
     if (!m || !bot) return false;
@@ -178,8 +213,11 @@ void AutoplaySession::nextMission(bool won) {
         onScreen = tapWhenShown("BtnCancel", 8.f) && tapWhenShown("BtnReplay", 12.f);
     }
     if (!onScreen) {
-        QC_LOG_WARN("Autoplay: no {} button on screen after the mission; loading the scene again",
-                    won ? "next-level" : "replay");
+        QC_LOG_WARN(
+            "Autoplay: no {} button on screen after the mission (time scale {}, {}); loading the "
+            "scene again",
+            won ? "next-level" : "replay", eng::Time::timeScale(),
+            GameManager::popupBase ? "a pop-up open" : "no pop-up");
         reload();
     }
 }
@@ -191,6 +229,8 @@ void AutoplaySession::reload() {
     bot_.reset();
     GameManager::is_gameStart = false;
     if (!engine_->loadSceneNow(std::string(content::kGamePlayScene))) return;
+    // One frame, so the new scene has started (pools filled, staircase built) before anyone looks.
+    if (!step()) return;
     begin();
 }
 

@@ -4,6 +4,7 @@
 // the start button, and after a defeat the continue offer's refusal and then replay, after a win the
 // next level; an open pop-up is closed with the back key. When the screen offers no way on, the game
 // scene is loaded again from the saved records (as the home button does), with a log line.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,10 @@ class Engine;
 }
 class AutoPlayer;
 class GameManager;
+
+namespace eng {
+class RectTransform;
+}
 
 namespace app {
 
@@ -44,6 +49,10 @@ class AutoplaySession {
     bool playMission(MissionResult& out, float maxSeconds = 900.f);
 
     long frames() const { return frames_; }
+    // "arrows 14/2 enemies 6/1 ... objects 900 coroutine_frames 12": each pool's size and how many of
+    // its objects are out of it, then the scene's objects and the coroutine frames alive.
+    // Written into the caller's buffer, so a report adds nothing to the run's allocation figures.
+    void poolReport(char* out, size_t size) const;
     GameManager* match() const;
     AutoPlayer* bot() const;
 
@@ -57,6 +66,10 @@ class AutoplaySession {
     // then taps it: a press at its centre, the release a frame later. False when it never showed.
     bool tapWhenShown(const char* name, float seconds);
     bool tap(const char* name);
+    bool tap(eng::RectTransform& rt);
+    // The test back-end's video stand-in (the hidden video after a win) waits for its close button, as
+    // a person would press it. True when it was showing and was tapped.
+    bool closeVideoStandIn();
     void reload();
 
     eng::Engine* engine_;

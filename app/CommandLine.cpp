@@ -72,6 +72,8 @@ std::string usage(const char* program) {
            "  --autoplay           the bot plays the hero (with --headless: as fast as it can)\n"
            "  --missions N         with --autoplay: play N missions, print a line for each, exit\n"
            "  --skill S            with --autoplay: the bot's skill from 0 to 1 (default 1)\n"
+           "  --report-every N     with --autoplay: print the pools and memory every N missions\n"
+           "                       (default 100) and at the end\n"
            "  --lang zh-cn|en      the language of the game's texts (kept for later starts)\n"
            "  --validate-content   check the game's data files, print the figures and exit\n"
            "  --write-icon FILE    write the game's icon as a PNG file and exit\n"
@@ -142,6 +144,12 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             }
             out.missionFirst = 1;
             out.missionLast = out.missions;
+        } else if (arg == "--report-every") {
+            if (!takeValue(v)) return false;
+            if (!parseNumber(v, out.reportEvery) || out.reportEvery < 1 || out.reportEvery > 100000) {
+                error = "--report-every needs a whole number from 1 to 100000, not '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--skill") {
             if (!takeValue(v)) return false;
             float s = 0;

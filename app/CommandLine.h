@@ -33,6 +33,8 @@ struct Options {
     bool autoplay = false;
     int missions = 1;
     float skill = 1.f;
+    // Missions between two reports of the pools and memory (with --autoplay).
+    int reportEvery = 100;
     bool help = false;
     std::string lang;                 // zh-cn or en: the language of every text, kept for later starts
     std::filesystem::path writeIcon;  // write the desktop icon here and exit

@@ -35,6 +35,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SaveScope.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "game/framework/Localization.h"
@@ -170,16 +171,17 @@ class FramePacer {
 // are counted from the end of the first mission, when the pools are warm.
 int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<bool()>& frame) {
     long frames = 0, roundFrames = 0;
-    uint64_t roundAllocs = 0;
+    uint64_t roundAllocs = 0, roundSaveAllocs = 0;
     bool warm = false;  // the first mission is over
     auto counted = [&] {
         const bool fighting = GameManager::is_gameStart;
-        const uint64_t before = app::allocationCount();
+        const uint64_t before = app::allocationCount(), savesBefore = app::saveAllocationCount();
         if (!frame()) return false;
         ++frames;
-        // Frames wholly inside a round: no mission starts, ends or saves in them.
+        // Frames wholly inside a round: no mission starts or ends in them.
         if (warm && fighting && GameManager::is_gameStart) {
             roundAllocs += app::allocationCount() - before;
+            roundSaveAllocs += app::saveAllocationCount() - savesBefore;
             ++roundFrames;
         }
         return true;
@@ -192,10 +194,19 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
     int wins = 0, played = 0;
     long shots = 0, hits = 0, heads = 0, coins = 0;
     double seconds = 0;
-    uint64_t allocs0 = 0;
+    uint64_t allocs0 = 0, saveAllocs0 = 0;
+    unsigned long saves0 = 0;
     long frames0 = 0;
     double rssStart = app::residentMb();
     auto wall0 = std::chrono::steady_clock::now();
+    int reported = -1;
+    // The pools and memory between two missions; a soak run watches them stay bounded.
+    char pools[320];
+    auto report = [&] {
+        session.poolReport(pools, sizeof pools);
+        std::printf("report missions %d %s rss_mb %.1f\n", played, pools, app::residentMb());
+        reported = played;
+    };
     for (int i = 0; i < opt.missions && !gStopSignal; ++i) {
         app::MissionResult r;
         if (!session.playMission(r)) break;
@@ -204,28 +215,44 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
         shots += r.shots, hits += r.hits, heads += r.headHits, coins += r.coins;
         seconds += r.seconds;
         std::printf("%s\n", r.line().c_str());
+        if (played % opt.reportEvery == 0) report();
         std::fflush(stdout);
         if (i == 0) {
             warm = true;
             allocs0 = app::allocationCount();
+            saveAllocs0 = app::saveAllocationCount();
+            saves0 = eng::SaveScope::saves();
             frames0 = frames;
             rssStart = app::residentMb();
         }
     }
+    if (reported != played) report();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const uint64_t allocs = app::allocationCount() - allocs0;
+    const uint64_t saveAllocs = app::saveAllocationCount() - saveAllocs0;
+    const unsigned long saves = eng::SaveScope::saves() - saves0;
     const long laterFrames = frames - frames0;
+    auto perFrame = [](uint64_t n, long f) {
+        return f > 0 ? static_cast<double>(n) / static_cast<double>(f) : 0.0;
+    };
     const double rssEnd = app::residentMb();
     std::printf("missions %d wins %d losses %d shots %ld hits %ld head_hits %ld coins %ld seconds %.1f\n",
                 played, wins, played - wins, shots, hits, heads, coins, seconds);
     std::printf("frames %ld\n", frames);
     std::printf("frames_per_s %.0f\n", wall > 0 ? static_cast<double>(frames) / wall : 0.0);
-    std::printf("allocs_per_frame %.3f (after the first mission, %s)\n",
-                laterFrames > 0 ? static_cast<double>(allocs) / static_cast<double>(laterFrames) : 0.0,
-                app::mallocCounted() ? "malloc and new" : "new only");
-    std::printf("allocs_per_round_frame %.3f (%ld frames inside rounds)\n",
-                roundFrames > 0 ? static_cast<double>(roundAllocs) / static_cast<double>(roundFrames) : 0.0,
-                roundFrames);
+    // Saving the records (a won mission, a collected gift, the end of a match) must allocate (SQLite, the
+    // record's text): counted apart from play.
+    std::printf("allocs_per_frame %.3f (after the first mission, %s, saves apart)\n",
+                perFrame(allocs - saveAllocs, laterFrames),
+                !app::allocationsCounted() ? "not counted in a sanitizer build"
+                : app::mallocCounted()     ? "malloc and new"
+                                           : "new only");
+    std::printf("allocs_per_round_frame %.3f (%ld frames inside rounds, saves apart)\n",
+                perFrame(roundAllocs - roundSaveAllocs, roundFrames), roundFrames);
+    std::printf("save_allocs %llu in %lu saves (after the first mission; %llu of them inside rounds)\n",
+                static_cast<unsigned long long>(saveAllocs), saves,
+                static_cast<unsigned long long>(roundSaveAllocs));
+    std::printf("allocs_per_frame_with_saves %.3f\n", perFrame(allocs, laterFrames));
     std::printf("rss_mb_start %.1f\nrss_mb_end %.1f\nrss_mb_growth %.1f\n", rssStart, rssEnd,
                 rssEnd - rssStart);
     return played > 0 ? 0 : 1;

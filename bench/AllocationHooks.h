@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/prefs/SaveScope.h"
+
 namespace {
 std::atomic<unsigned long long> gNews{0};
 std::atomic<unsigned long long> gMallocs{0};
+// The part of gNews made while saving records (eng::SaveScope): rare events that must allocate.
+std::atomic<unsigned long long> gSaveNews{0};
 volatile bool gMeasuring = false;
 // A debugger breakpoint here shows who allocates inside the measured frames.
 [[gnu::noinline]] void allocationWhileMeasuring() {
@@ -36,6 +40,7 @@ extern "C" void* realloc(void* p, size_t size) noexcept {
 
 void* operator new(std::size_t size) {
     gNews.fetch_add(1, std::memory_order_relaxed);
+    if (eng::SaveScope::active()) gSaveNews.fetch_add(1, std::memory_order_relaxed);
     if (gMeasuring) allocationWhileMeasuring();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -45,6 +50,7 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     gNews.fetch_add(1, std::memory_order_relaxed);
+    if (eng::SaveScope::active()) gSaveNews.fetch_add(1, std::memory_order_relaxed);
     if (gMeasuring) allocationWhileMeasuring();
     return std::malloc(size ? size : 1);
 }
@@ -53,6 +59,7 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
 }
 void* operator new(std::size_t size, std::align_val_t align) {
     gNews.fetch_add(1, std::memory_order_relaxed);
+    if (eng::SaveScope::active()) gSaveNews.fetch_add(1, std::memory_order_relaxed);
     if (gMeasuring) allocationWhileMeasuring();
     size_t a = static_cast<size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     long pinnedTotal = 0, samples = 0;
     int pinnedMax = 0;
 
-    unsigned long long news0 = gNews.load(), mallocs0 = gMallocs.load();
+    unsigned long long news0 = gNews.load(), mallocs0 = gMallocs.load(), saveNews0 = gSaveNews.load();
     unsigned long long roundNews = 0;
     long roundFrames = 0;
     gMeasuring = true;
@@ -241,6 +241,10 @@ int main(int argc, char** argv) {
     std::printf("allocs_per_round_frame %.3f\n",
                 roundFrames ? static_cast<double>(roundNews) / static_cast<double>(roundFrames) : 0.0);
     std::printf("mallocs_per_frame %.3f\n", static_cast<double>(mallocs) / kMeasuredFrames);
+    // The records saved at each mission's end (their texts) are in allocs_per_frame; without them:
+    const unsigned long long saveNews = gSaveNews.load() - saveNews0;
+    std::printf("allocs_per_frame_without_saves %.3f\n",
+                static_cast<double>(news - saveNews) / kMeasuredFrames);
     std::printf("rss_mb %.1f\n", rssMb());
     return 0;
 }

@@ -81,9 +81,14 @@ HingeJoint2D* addHinge(GameObject& go, Rigidbody2D& to, float lower, float upper
     return h;
 }
 
+constexpr size_t kZoneChildren = 16;
+constexpr size_t kBowChildren = 8;
+
 template <class Shape, class... Args>
 void addZone(std::string name, GameObject& onPart, BodyParts zone, Person& person, Args... shape) {
     GameObject* go = child(std::move(name), onPart, Vec3{}, figure::kLayerZone);
+    // Arrows and hit effects pin into the zone during play: room for a pool's worth from the start.
+    go->transform().reserveChildren(kZoneChildren);
     auto* trigger = go->addComponent<BoxTrigger>();
     trigger->bodyParts = zone;
     trigger->person = &person;
@@ -179,6 +184,7 @@ FigureParts buildFighterFigure(GameObject& root, Person& person, std::string_vie
 
     GameObject* bow = child("archery", *pivot, Vec3{0, -figure::kBowArmLength, 0}, figure::kLayerPart);
     bow->transform().setLocalEulerAngles(Vec3{0, 0, -84.8f});
+    bow->transform().reserveChildren(kBowChildren);  // its parts and up to three nocked arrows
     bow->addComponent<ObjBase>();
     person.archerySpr = addSprite(*bow, "Archery/Spr/archery_0", 20);
     Rigidbody2D* bowRb = addBody(*bow, kBowMass, kLimbAngularDrag);

@@ -48,6 +48,7 @@ constexpr float kRopeMass = 14.f;
 constexpr float kRopeDrag = 0.4f;
 constexpr float kRopeAngularDrag = 0.8f;
 constexpr float kCoinMass = 1.f;
+constexpr size_t kPinnedArrowsRoom = 16;
 constexpr float kCoinRadius = 0.12f;
 
 AnimationClipPtr makeClip(std::string_view name) {
@@ -120,6 +121,7 @@ GameObject* obstacleRoot(std::string name) {
 ObstaclesBase* buildWood() {
     GameObject* root = obstacleRoot("Wood");
     GameObject* plank = GameObject::create("wood", &root->transform());
+    plank->transform().reserveChildren(kPinnedArrowsRoom);  // arrows pin into it during play
     auto* wood = plank->addComponent<WoodController>();
     wood->rigBody = hingedBody(*plank, kPlankMass, 0.f, kPlankAngularDrag);
     auto* spr = plank->addComponent<SpriteRenderer>(Resources::loadSprite(obstacleSpritePath("plank")));
@@ -141,6 +143,7 @@ ObstaclesBase* buildRope() {
     auto* settings = hang->addComponent<Rope>();
     settings->nodes = {{0, 0, 0}, {0, -2.45f, 0}};
     settings->HangFirstSegment = true;
+    hang->transform().reserveChildren(kPinnedArrowsRoom);  // arrows pin into it during play
     auto* rope = hang->addComponent<RopeController>();
     rope->rigBody = hingedBody(*hang, kRopeMass, kRopeDrag, kRopeAngularDrag);
     auto* spr = hang->addComponent<SpriteRenderer>(Resources::loadSprite(obstacleSpritePath("rope")));
@@ -163,6 +166,7 @@ ObstaclesBase* buildShaw() {
     GameObject* blade = GameObject::create("shaw", &root->transform());
     blade->setTag(std::string(kTagShaw));
     blade->setLayer(kLayerObstacle);
+    blade->transform().reserveChildren(kPinnedArrowsRoom);  // arrows pin into it during play
     auto* saw = blade->addComponent<ShawController>();
     for (int i = 0; i < kSawPictures; ++i)
         saw->sprite_shaws.push_back(Resources::loadSprite(obstacleSpritePath(sawSpriteName(i))));

@@ -46,6 +46,9 @@ void Animator::addState(std::string name, AnimationClipPtr clip) {
         return;
     }
     states_.push_back(State{std::move(name), std::move(clip), {}, false});
+    // Bound on its first play, which may come mid-round (a pooled enemy's first hit): the room is
+    // taken now, while the figure is built.
+    states_.back().bindings.reserve(states_.back().clip->tracks().size());
     if (default_ < 0) {
         default_ = static_cast<int>(states_.size()) - 1;
         if (current_ < 0 && isActiveAndEnabled()) play(states_.back().name);

@@ -49,11 +49,11 @@ class Engine {
     // Time state (read through Time).
     float deltaTime() const { return inFixedStep_ ? Time::kFixedDeltaTime : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float time() const { return inFixedStep_ ? fixedTime_ : time_; }
-    float unscaledTime() const { return unscaledTime_; }
+    float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    float fixedTime() const { return fixedTime_; }
+    float fixedTime() const { return static_cast<float>(fixedTime_); }
     long frameCount() const { return frameCount_; }
 
     // Objects created while a build is open wake (awake, onEnable) when the outermost build closes,
@@ -121,7 +121,11 @@ class Engine {
     std::string activeScene_;
     std::string pendingScene_;
 
-    float deltaTime_ = 0, unscaledDeltaTime_ = 0, time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    // Summed in double: in float, frame and fixed-step sums of 1/60 and 0.02 s round differently and
+    // drift apart by seconds within an hour of play, and a wait begun in a physics callback (fixed
+    // time) would then end that much late.
+    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
     float timeScale_ = 1, fixedAccumulator_ = 0;
     bool inFixedStep_ = false;
     long frameCount_ = 0;

@@ -61,6 +61,8 @@ public:
     void setParent(Transform* parent, bool keepWorldPose = true);
     const std::vector<Transform*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
+    // Room for n children, for a transform that pooled objects are parented under during play.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     Transform* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     int siblingIndex() const;
     void setSiblingIndex(int index);

@@ -20,6 +20,7 @@
 
 #include "engine/core/Crc32.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/SaveScope.h"
 
 namespace eng {
 
@@ -643,6 +644,7 @@ bool PlayerPrefs::save() {
     Store& s = store();
     if (!s.connection) return false;
     if (!s.clearPending && s.dirty.empty()) return true;
+    const SaveScope saving;
     Failure failed = commit(s);
     if (failed && (isCorrupt(failed.code) || !checkHeader(s.file).what.empty())) {
         // The store was damaged under us. Memory holds every value, so a fresh store gets all of them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -127,5 +128,9 @@ std::vector<int> DataHolder::GetTryId() {
 }
 
 eng::SpritePtr DataHolder::getArcherySpr(int id) const {
-    return eng::Resources::loadSprite(std::string(kArcherySpritePrefix) + std::to_string(id));
+    // Asked for at each new enemy's first round: the path is put together without the heap.
+    char path[kArcherySpritePrefix.size() + 16];
+    std::snprintf(path, sizeof path, "%.*s%d", static_cast<int>(kArcherySpritePrefix.size()),
+                  kArcherySpritePrefix.data(), id);
+    return eng::Resources::loadSprite(path);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SaveScope.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void E_SavedRecord::init() {
 }
 
 void E_SavedRecord::writePre() {
+    const eng::SaveScope saving;
     std::string text = toText();
     const std::string previous = eng::PlayerPrefs::getString(namePre);
     // An unchanged save keeps the older backup, so the backup is always one real change behind.

@@ -4,11 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SaveScope.h"
 #include "game/data/Version.h"
 
 namespace {
 
 void storeAndFlush(std::string_view key, int value) {
+    const eng::SaveScope saving;
     eng::PlayerPrefs::setInt(key, value);
     eng::PlayerPrefs::save();
 }

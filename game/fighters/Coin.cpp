@@ -16,6 +16,7 @@ using namespace eng;
 void Coin::onFire() {
     isMove = false;
     restPlanned_ = false;
+    thrownAt_ = Time::time();
     if (Collider2D* c = collider2d.get()) c->setEnabled(true);
     Rigidbody2D* rb = rigidbody2d.get();
     if (!rb) return;
@@ -41,7 +42,13 @@ void Coin::onCollisionEnter2D(Collision2D&) {
 }
 
 void Coin::update() {
-    if (!isMove) return;
+    if (!isMove) {
+        // A coin that lands touches something within a second or two; one that has touched nothing for
+        // this long was thrown clear of the staircase and falls for ever: back to the pool, uncounted
+        // (as any coin that touches nothing), instead of being simulated on and on.
+        if (!restPlanned_ && Time::time() - thrownAt_ > kLostAfter) gameObject().setActive(false);
+        return;
+    }
     GameManager* match = gameManager.get();
     GameObject* target = match ? match->targetCoinPosition.get() : nullptr;
     if (!target) {

@@ -19,6 +19,7 @@ class Coin : public E_Behaviour {
     static constexpr float speed = 12.f;
     static constexpr float kRestTime = 1.f;  // from the first touch to the flight
     static constexpr float kArriveDistance = 0.1f;
+    static constexpr float kLostAfter = 5.f;  // seconds after the throw without a touch: fallen clear
 
     eng::Ref<eng::Rigidbody2D> rigidbody2d;
     eng::Ref<eng::GameObject> objTarget;  // the hero, set at the throw; not otherwise used
@@ -35,4 +36,5 @@ class Coin : public E_Behaviour {
 
   private:
     bool restPlanned_ = false;
+    float thrownAt_ = 0;
 };

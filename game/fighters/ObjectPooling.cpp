@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -43,22 +44,84 @@ void ObjectPooling::awake() {
 
 void ObjectPooling::start() {
     ins = this;
+    prewarm();
 }
 
-GameObject* ObjectPooling::build(const std::string& path) {
+void ObjectPooling::prewarm() {
+    while (static_cast<int>(arrow_idle.size() + arrow_play.size()) < kWarmArrows) {
+        GameObject* go = build(arrowTemplate, arrowsBuilt_);
+        Arrow* arrow = go ? go->getComponent<Arrow>() : nullptr;
+        if (!arrow) break;  // getArrow says why when it is asked
+        arrow_idle.push_back(arrow);
+        go->setActive(false);
+    }
+    while (static_cast<int>(listCoin.size()) < kWarmCoins) {
+        GameObject* go = build(coinTemplate, othersBuilt_);
+        Coin* c = go ? go->getComponent<Coin>() : nullptr;
+        if (go) go->setActive(false);
+        if (!c) break;
+        listCoin.push_back(c);
+    }
+    while (numbersBuilt_ < kWarmNumbers) {
+        GameObject* go = build(effNumTemplate, numbersBuilt_);
+        NumberSpr* n = go ? go->getComponent<NumberSpr>() : nullptr;
+        if (go) go->setActive(false);  // hidden until its first showing
+        if (!n) break;
+        listEffnum.push_back(n);
+    }
+    while (hitEffectsBuilt_ < kWarmHitEffects) {
+        GameObject* go = build(effHealth, hitEffectsBuilt_);
+        if (!go) break;
+        go->setActive(false);  // drops its timed return: it is free now
+        listEffHealth.push_back(go);
+    }
+    while (static_cast<int>(listEffHeadshot.size()) < kWarmHeadshotEffects) {
+        GameObject* go = build(effHeadshotTemplate, othersBuilt_);
+        if (!go) break;
+        go->setActive(false);
+        listEffHeadshot.push_back(go);
+    }
+}
+
+GameObject* ObjectPooling::build(const std::string& path, long& kindCount) {
     GameObject* go = Resources::instantiate(path);
     if (!go) {
         QC_LOG_ERROR("ObjectPooling: no template \"{}\"", path);
         return nullptr;
     }
     ++created_;
+    ++kindCount;
     return go;
+}
+
+PoolSizes ObjectPooling::sizes() const {
+    PoolSizes s;
+    auto freeList = [](long built, size_t free) { return PoolSize{built, built - static_cast<long>(free)}; };
+    s.arrows = freeList(arrowsBuilt_, arrow_idle.size());
+    s.platforms = freeList(platformsBuilt_, listPlatform.size());
+    s.hitEffects = freeList(hitEffectsBuilt_, listEffHealth.size());
+    s.numbers = freeList(numbersBuilt_, listEffnum.size());
+    for (const auto& r : listEffHeadshot)
+        if (const GameObject* go = r.get()) {
+            ++s.headshotEffects.size;
+            if (go->activeSelf()) ++s.headshotEffects.inUse;
+        }
+    for (const auto& r : listCoin)
+        if (const Coin* c = r.get()) {
+            ++s.coins.size;
+            if (c->gameObject().activeSelf()) ++s.coins.inUse;
+        }
+    Engine::get().forEachObject([&s](GameObject& go) {
+        if (go.getComponent<Enemy>()) ++s.enemies.size;
+    });
+    s.enemies.inUse = s.enemies.size - static_cast<long>(listPeron.size());
+    return s;
 }
 
 Arrow* ObjectPooling::getArrow(int id) {
     Arrow* arrow = takeFirst(arrow_idle);
     if (!arrow) {
-        GameObject* go = build(arrowTemplate);
+        GameObject* go = build(arrowTemplate, arrowsBuilt_);
         arrow = go ? go->getComponent<Arrow>() : nullptr;
         if (!arrow) {
             QC_LOG_ERROR("ObjectPooling: the arrow template \"{}\" has no Arrow", arrowTemplate);
@@ -92,7 +155,7 @@ Platform* ObjectPooling::GetPlatform() {
         p->gameObject().setActive(true);
         return p;
     }
-    GameObject* go = build(platformTemplate);
+    GameObject* go = build(platformTemplate, platformsBuilt_);
     Platform* p = go ? go->getComponent<Platform>() : nullptr;
     if (go && !p)
         QC_LOG_ERROR("ObjectPooling: the platform template \"{}\" has no Platform", platformTemplate);
@@ -108,7 +171,7 @@ void ObjectPooling::addPlatform(Platform* platform) {
 GameObject* ObjectPooling::getEffectHeadshot() {
     for (auto& r : listEffHeadshot)
         if (GameObject* go = r.get(); go && !go->activeSelf()) return go;
-    GameObject* go = build(effHeadshotTemplate);
+    GameObject* go = build(effHeadshotTemplate, othersBuilt_);
     if (go) listEffHeadshot.push_back(go);
     return go;
 }
@@ -116,7 +179,7 @@ GameObject* ObjectPooling::getEffectHeadshot() {
 Coin* ObjectPooling::getCoin() {
     for (auto& r : listCoin)
         if (Coin* c = r.get(); c && !c->gameObject().activeSelf()) return c;
-    GameObject* go = build(coinTemplate);
+    GameObject* go = build(coinTemplate, othersBuilt_);
     Coin* c = go ? go->getComponent<Coin>() : nullptr;
     if (go && !c) {
         QC_LOG_ERROR("ObjectPooling: the coin template \"{}\" has no Coin", coinTemplate);
@@ -130,6 +193,13 @@ Enemy* ObjectPooling::getEnemy(std::string_view nameEnemy) {
     for (auto& r : listPeron)
         if (Enemy* e = r.get(); e && e->gameObject().name() == nameEnemy) return e;
     return nullptr;
+}
+
+int ObjectPooling::storedEnemies(std::string_view nameEnemy) const {
+    int n = 0;
+    for (const auto& r : listPeron)
+        if (const Enemy* e = r.get(); e && e->gameObject().name() == nameEnemy) ++n;
+    return n;
 }
 
 void ObjectPooling::addEnemy(Enemy* person) {
@@ -150,7 +220,7 @@ GameObject* ObjectPooling::getEffHealth() {
         go->setActive(true);
         return go;
     }
-    return build(effHealth);
+    return build(effHealth, hitEffectsBuilt_);
 }
 
 void ObjectPooling::addEffHealt(GameObject* eff) {
@@ -160,8 +230,11 @@ void ObjectPooling::addEffHealt(GameObject* eff) {
 }
 
 NumberSpr* ObjectPooling::getEffNum() {
-    if (NumberSpr* n = takeFirst(listEffnum)) return n;
-    GameObject* go = build(effNumTemplate);
+    if (NumberSpr* n = takeFirst(listEffnum)) {
+        n->gameObject().setActive(true);  // a number built ahead waits hidden
+        return n;
+    }
+    GameObject* go = build(effNumTemplate, numbersBuilt_);
     NumberSpr* n = go ? go->getComponent<NumberSpr>() : nullptr;
     if (go && !n) QC_LOG_ERROR("ObjectPooling: the number template \"{}\" has no NumberSpr", effNumTemplate);
     return n;

@@ -21,6 +21,16 @@ class NumberSpr;
 class Person;
 class Platform;
 
+// How many objects of one kind the pool has built and how many of them are out of it.
+struct PoolSize {
+    long size = 0;
+    long inUse = 0;
+};
+
+struct PoolSizes {
+    PoolSize arrows, enemies, coins, headshotEffects, hitEffects, numbers, platforms;
+};
+
 class ObjectPooling : public eng::Behaviour {
   public:
     static inline eng::Ref<ObjectPooling> ins;
@@ -45,6 +55,15 @@ class ObjectPooling : public eng::Behaviour {
     std::vector<eng::Ref<NumberSpr>> listEffnum;
     std::vector<eng::SpritePtr> arrow_sprs;
 
+    // Built before the first round, so that no round builds: about what a long round keeps out of
+    // each pool at once (bot soak runs).
+    static constexpr int kWarmArrows = 16;
+    static constexpr int kWarmCoins = 16;
+    static constexpr int kWarmNumbers = 12;
+    static constexpr int kWarmHitEffects = 12;
+    static constexpr int kWarmHeadshotEffects = 4;
+    void prewarm();
+
     Arrow* getArrow(int id);
     void resetArrow(Arrow* arrow);
     Platform* GetPlatform();
@@ -52,6 +71,7 @@ class ObjectPooling : public eng::Behaviour {
     eng::GameObject* getEffectHeadshot();
     Coin* getCoin();
     Enemy* getEnemy(std::string_view nameEnemy);
+    int storedEnemies(std::string_view nameEnemy) const;
     // Also gives back the arrows still stuck in it: their fade ends with the enemy's deactivation,
     // and they would come back with it when it is taken again.
     void addEnemy(Enemy* person);
@@ -63,12 +83,15 @@ class ObjectPooling : public eng::Behaviour {
 
     // Objects built from templates so far (a warm pool builds none during a round).
     long createdCount() const { return created_; }
+    // Enemies are built by the match and only stored here: they are counted over the scene.
+    PoolSizes sizes() const;
 
     void awake() override;
     void start() override;
 
   private:
-    eng::GameObject* build(const std::string& path);
+    eng::GameObject* build(const std::string& path, long& kindCount);
     long created_ = 0;
+    long arrowsBuilt_ = 0, platformsBuilt_ = 0, hitEffectsBuilt_ = 0, numbersBuilt_ = 0, othersBuilt_ = 0;
     std::vector<Arrow*> scratchArrows_;
 };

@@ -30,6 +30,10 @@ void ObstaclesBase::breakUp(const Ref<GameObject>& impack, const Ref<SpriteRende
     });
 }
 
+ObstaclesBase::ObstaclesBase() {
+    pinned_.reserve(16);  // the room its template gives for pinned arrows
+}
+
 void ObstaclesBase::onEnable() {
     resetLook();
 }
@@ -55,10 +59,9 @@ void ObstaclesBase::lateUpdate() {
 void ObstaclesBase::returnPinnedArrows() {
     // An arrow pinned less than its fade ago would lose its return with the hidden obstacle, or be
     // carried to the obstacle's next place.
-    static thread_local std::vector<Arrow*> pinned;
-    pinned.clear();
-    rootObject()->getComponentsInChildren<Arrow>(pinned, true);
-    for (Arrow* a : pinned) a->destroyArrowNow();
+    pinned_.clear();
+    rootObject()->getComponentsInChildren<Arrow>(pinned_, true);
+    for (Arrow* a : pinned_) a->destroyArrowNow();
 }
 
 bool ObstaclesBase::pinArrow(Collider2D& other) {

@@ -2,6 +2,8 @@
 // Base of the obstacles that stand between the fighters for one round (the plank, the rope and the
 // saw). Each sits on a child of its root object; the match moves and shows the root, and removes the
 // obstacle at the start of the next round through onDisbleObj.
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/coroutine/Coroutine.h"
@@ -12,11 +14,14 @@ class Collider2D;
 class GameObject;
 class SpriteRenderer;
 }  // namespace eng
+class Arrow;
 
 class ObstaclesBase : public E_Behaviour {
   public:
     // How long the break-up effect shows before the root object is hidden.
     static constexpr float kRemoveTime = 1.f;
+
+    ObstaclesBase();
 
     // Removes the obstacle with its break-up effect; nothing in the base.
     virtual void onDisbleObj() {}
@@ -48,4 +53,5 @@ class ObstaclesBase : public E_Behaviour {
     bool removing_ = false;
     eng::Vec3 removalAt_;  // where the root stood when the removal began
     eng::CoroutineHandle removal_;
+    std::vector<Arrow*> pinned_;  // scratch of returnPinnedArrows, sized when built
 };

@@ -234,7 +234,34 @@ void GameManager::onStartGame() {
     if (UIController* ui = ui_Controller.get(); ui && dataHolder)
         ui->setTextLevel(dataHolder->gameData.missionNum + 1);
     currentRound = -1;
+    stockEnemies(currentMission.enemyInfos);
     nextRound();
+}
+
+void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
+    ObjectPooling* pool = ObjectPooling::ins.get();
+    if (!pool) return;
+    for (size_t i = 0; i < rounds.size(); ++i) {
+        const std::string& name = rounds[i]._name;
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = rounds[j]._name == name;
+        if (seen) continue;
+        int need = 0;
+        for (const EnemyInfo& r : rounds) need += r._name == name ? 1 : 0;
+        int stored = pool->storedEnemies(name);
+        if (stored >= need) continue;
+        const std::string path = std::string(kEnemyPrefix) + name;
+        // An unknown name is logged and replaced when its round comes.
+        if (!Resources::hasTemplate(path)) continue;
+        for (; stored < need; ++stored) {
+            GameObject* go = Resources::instantiate(path);
+            Enemy* e = go ? go->getComponent<Enemy>() : nullptr;
+            if (!e) break;  // the round says why
+            go->setName(name);
+            go->setActive(false);
+            pool->addEnemy(e);
+        }
+    }
 }
 
 void GameManager::nextRound() {

@@ -87,8 +87,27 @@ TEST_F(GameplayPoolTest, AWarmMatchBuildsNoNewObjects) {
     EXPECT_EQ(pool->listPeron.size(), stored);
 }
 
+TEST_F(GameplayPoolTest, AMissionsEnemiesAreBuiltBeforeItsFirstRoundAndTheFirstMissionBuildsNothingMore) {
+    ASSERT_TRUE(waitForRound());
+    const auto& rounds = match->currentMission.enemyInfos;
+    ASSERT_GE(rounds.size(), 2u);
+    const std::string& fighting = match->enemyIns->gameObject().name();
+    for (const EnemyInfo& r : rounds) {
+        int inMission = 0;
+        for (const EnemyInfo& o : rounds) inMission += o._name == r._name ? 1 : 0;
+        EXPECT_EQ(pool->storedEnemies(r._name), inMission - (r._name == fighting ? 1 : 0))
+            << r._name << ": one for each of its rounds, the one fighting aside";
+    }
+    const long built = pool->createdCount();
+    const size_t objects = objectCount();
+    playMission();
+    EXPECT_EQ(objectCount(), objects) << "no round change and no shot built an object";
+    EXPECT_EQ(pool->createdCount(), built);
+}
+
 TEST_F(GameplayPoolTest, EnemiesAreStoredByExactName) {
     ASSERT_TRUE(waitForRound());
+    pool->listPeron.clear();  // the mission's stock of the same names aside
     Enemy* e = match->enemyIns.get();
     e->gameObject().setActive(false);
     pool->addEnemy(e);

@@ -83,10 +83,15 @@ TEST_F(CoinTest, ACoinThatTouchesNothingIsNeverCountedAndASecondTouchDoesNotDela
     EXPECT_TRUE(bouncing->isMove || !bouncing->gameObject().activeSelf()) << "1 s after the first touch";
     EXPECT_FALSE(bouncing->collider2d->enabled());
 
-    step(6.f);  // the bouncing coin flies from far out
-    EXPECT_TRUE(falling->gameObject().activeSelf()) << "still falling, never counted";
+    // The coin that touched nothing falls on until it is plainly lost, then goes back to the pool,
+    // never counted (it would fall, simulated, for ever).
+    step(Coin::kLostAfter - 1.3f);
+    EXPECT_TRUE(falling->gameObject().activeSelf()) << "still falling";
     EXPECT_FALSE(falling->isMove);
+    step(0.4f);
+    EXPECT_FALSE(falling->gameObject().activeSelf()) << Coin::kLostAfter << " s after its throw";
     EXPECT_EQ(match->coin, before + 1) << "only the coin that touched something";
+    EXPECT_EQ(pool->getCoin(), falling) << "free again for the next death";
 }
 
 TEST_F(CoinTest, AFlyingCoinIsSeenOnItsWayToTheCounterAndArrivesBeforeTheWinPanelSaves) {

@@ -1,0 +1,84 @@
+// Warm rounds allocate nothing: the real game scene played by the bot, every heap allocation (malloc and
+// new, through the program's own counting) counted in each frame wholly inside a round once a first
+// mission has warmed the pools. Saving the records is the one exception and is counted apart. Counted,
+// never timed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/AllocationCount.h"
+#include "app/AutoplaySession.h"
+#include "content/ContentData.h"
+#include "content/gameplay/GameplayScene.h"
+#include "content/sound/Sounds.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "game/fighters/ObjectPooling.h"
+#include "game/match/GameManager.h"
+
+using namespace eng;
+
+namespace {
+
+uint64_t playAllocations() {
+    return app::allocationCount() - app::saveAllocationCount();
+}
+
+class WarmRoundAllocationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AudioSystem::useNullBackend();
+        PlayerPrefs::deleteAll();
+        registerContentData();
+        content::registerSounds();
+        engine.system<Renderer>();
+        content::registerGameplayScene();
+    }
+    void TearDown() override { GameManager::is_gameStart = false; }
+
+    Engine engine;
+    bool counting = false;
+    long frames = 0, roundFrames = 0, firstAllocatingFrame = -1;
+    uint64_t roundAllocations = 0;
+};
+
+TEST_F(WarmRoundAllocationTest, EveryFrameInsideTheRoundsOfWarmMissionsAllocatesNothing) {
+    if (!app::mallocCounted()) GTEST_SKIP() << "this build's allocator cannot be counted (a sanitizer's)";
+    Random::seed(5);
+    app::AutoplaySession session(engine, 1.f, 5, [this] {
+        const bool fighting = GameManager::is_gameStart;
+        const uint64_t before = playAllocations();
+        engine.step(1.f / 60.f);
+        ++frames;
+        // A frame that starts or ends a mission (panels, the next mission's enemies) is not a round's.
+        if (counting && fighting && GameManager::is_gameStart) {
+            const uint64_t made = playAllocations() - before;
+            if (made && firstAllocatingFrame < 0) firstAllocatingFrame = frames;
+            roundAllocations += made;
+            ++roundFrames;
+        }
+        return true;
+    });
+    ASSERT_TRUE(session.begin());
+    app::MissionResult r;
+    ASSERT_TRUE(session.playMission(r));
+    ASSERT_TRUE(r.won) << "the warm-up mission: " << r.line();
+
+    const long built = ObjectPooling::ins->createdCount();
+    counting = true;
+    // Two more missions, each with enemies the first one did not have, obstacles and coins.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(session.playMission(r));
+        ASSERT_TRUE(r.finished) << r.line();
+        EXPECT_GT(r.hits, 0) << r.line();
+    }
+    EXPECT_GT(roundFrames, 600) << "the rounds were played";
+    EXPECT_EQ(roundAllocations, 0u) << "over " << roundFrames << " frames inside rounds; the first in frame "
+                                    << firstAllocatingFrame;
+    EXPECT_EQ(ObjectPooling::ins->createdCount(), built) << "the pools built nothing during play";
+}
+
+}  // namespace
