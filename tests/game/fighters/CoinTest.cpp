@@ -90,8 +90,10 @@ TEST_F(CoinTest, ACoinThatTouchesNothingIsNeverCountedAndASecondTouchDoesNotDela
     EXPECT_FALSE(falling->isMove);
     step(0.4f);
     EXPECT_FALSE(falling->gameObject().activeSelf()) << Coin::kLostAfter << " s after its throw";
-    EXPECT_EQ(match->coin, before + 1) << "only the coin that touched something";
     EXPECT_EQ(pool->getCoin(), falling) << "free again for the next death";
+    step(6.f);  // the bouncing coin flies from far out
+    EXPECT_FALSE(bouncing->gameObject().activeSelf()) << "arrived";
+    EXPECT_EQ(match->coin, before + 1) << "only the coin that touched something";
 }
 
 TEST_F(CoinTest, AFlyingCoinIsSeenOnItsWayToTheCounterAndArrivesBeforeTheWinPanelSaves) {
