@@ -14,6 +14,7 @@
 #include "game/data/GameTool.h"
 #include "game/data/Version.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/Localization.h"
 #include "game/framework/TimerTool.h"
 #include "game/services/ScreenshotShare.h"
 #include "game/services/ToastMgr.h"
@@ -183,12 +184,12 @@ bool SDKManager::ShowReward(Callback success, Callback fail, AdCallbacks callbac
 bool SDKManager::ShowReward() {
     if (!IsOnline()) {
         QC_LOG_INFO("{}", kNoNetwork);
-        ToastMgr::Show(std::string(kNoNetwork));
+        ToastMgr::Show(Localization::GetStringOr("toast_no_network", kNoNetwork));
         return false;
     }
     if (!backend().getVideoFlag()) {
         QC_LOG_INFO("{}", kNoAd);
-        ToastMgr::Show(std::string(kNoAd));
+        ToastMgr::Show(Localization::GetStringOr("toast_no_ads", kNoAd));
         return false;
     }
     // Frozen before the request: a back-end that answers inside the call (no-ad builds, a failed

@@ -27,6 +27,8 @@
 #include "game/screens/Setting.h"
 #include "game/screens/UIController.h"
 #include "game/services/Purchaser.h"
+#include "game/services/SDKManager.h"
+#include "game/services/ToastMgr.h"
 #include "tests/game/match/MatchFlowFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -452,6 +454,20 @@ TEST_F(HudPanelsTest, TheStarterPackIsClaimedFreeOnceAndThePanelClosesItself) {
     panel->setActive(true);
     EXPECT_TRUE(object("StarterPackagePanel/Box/BtnClaim/Ad")->activeSelf());
     GameTool::IsShowSpecialRewardPanel = false;
+}
+
+// The toasts of a video that cannot be shown are in the player's language.
+TEST_F(HudPanelsTest, TheNoVideoToastsFollowTheLanguage) {
+    loadStartScreen();
+    Localization::ChangeLanguage("en");
+    eng::Application::setInternetReachability(eng::NetworkReachability::NotReachable);
+    EXPECT_FALSE(SDKManager::Instance().ShowReward([] {}, [] {}));
+    frame();
+    ToastMgr* toast = ToastMgr::Find();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->shownText(), "Please connect to the network!");
+    eng::Application::setInternetReachability(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Localization::ChangeLanguage(Localization::kDefaultLanguage);
 }
 
 // Bought coins reach the match's own count, so its next save keeps them.
