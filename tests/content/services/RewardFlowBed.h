@@ -4,7 +4,6 @@
 // without its native side) and the ways a video can go: watched, no ad to show, offline, closed
 // early. What the player owns is read both from memory and from the store file, so a flow can be
 // checked for goods it granted without payment and for payments it lost.
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -35,6 +34,7 @@
 #include "game/services/U8SDKInterface.h"
 #include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
+#include "tests/support/StoreFile.h"
 
 enum class FlowBackend { Test, NoAd, Sim, Ios };
 // Watched: the video plays to the end. NoAd: the back-end has no video to show (the test back-end
@@ -243,21 +243,7 @@ class RewardFlowBed : public GameplaySceneFixture {
     }
 
     std::optional<std::string> stored(std::string_view key) const {
-        sqlite3* db = nullptr;
-        std::optional<std::string> out;
-        if (sqlite3_open_v2((dir_ / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) ==
-                SQLITE_OK) {
-                sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-                if (sqlite3_step(st) == SQLITE_ROW)
-                    if (const unsigned char* v = sqlite3_column_text(st, 0))
-                        out = reinterpret_cast<const char*>(v);
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
+        return qc_test::storedText(dir_ / "prefs.db", key);
     }
 
     FlowBackend backend_ = FlowBackend::Test;

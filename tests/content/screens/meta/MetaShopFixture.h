@@ -2,7 +2,6 @@
 // The real "GamePlay" scene over a store file of its own, with the hero screen or the bow shop built
 // on its canvas; helpers read what the store file holds (not what memory holds) and pick the
 // rewarded-video back-end.
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "game/services/UiCanvas_RewardVideo.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoreFile.h"
 
 class MetaShopFixture : public GameplaySceneFixture {
   protected:
@@ -49,21 +49,7 @@ class MetaShopFixture : public GameplaySceneFixture {
 
     // The text stored under `key` in the store file, read through a connection of its own.
     std::optional<std::string> stored(std::string_view key) const {
-        sqlite3* db = nullptr;
-        std::optional<std::string> out;
-        if (sqlite3_open_v2((dir_ / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) ==
-                SQLITE_OK) {
-                sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-                if (sqlite3_step(st) == SQLITE_ROW)
-                    if (const unsigned char* v = sqlite3_column_text(st, 0))
-                        out = reinterpret_cast<const char*>(v);
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
+        return qc_test::storedText(dir_ / "prefs.db", key);
     }
     // A saved record as the store file holds it.
     template <class Record>
