@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,22 +30,27 @@ IosGameCallBack& IosGameCallBack::Instance() {
 }
 
 bool IosGameCallBack::onMessage(std::string_view method, const std::string& argument) {
-    if (method == "LogoInCallBack") {
-        LogoInCallBack(argument);
-    } else if (method == "LogoOutCallBack") {
-        LogoOutCallBack(argument);
-    } else if (method == "ShowVideoCallBack") {
-        ShowVideoCallBack(argument);
-    } else if (method == "SendPropsCallBack") {
-        SendPropsCallBack(argument);
-    } else if (method == "PayCallBack") {
-        PayCallBack(argument);
-    } else if (method == "GameCenterCallBack") {
-        GameCenterCallBack(argument);
-    } else {
-        return false;
+    using Handler = void (IosGameCallBack::*)(const std::string&);
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+        {"LogoInCallBack", &IosGameCallBack::LogoInCallBack},
+        {"LogoOutCallBack", &IosGameCallBack::LogoOutCallBack},
+        {"ShowVideoCallBack", &IosGameCallBack::ShowVideoCallBack},
+        {"SendPropsCallBack", &IosGameCallBack::SendPropsCallBack},
+        {"PayCallBack", &IosGameCallBack::PayCallBack},
+        {"GameCenterCallBack", &IosGameCallBack::GameCenterCallBack},
+    };
+    for (const auto& [name, handler] : kHandlers) {
+        if (method != name) continue;
+        if (argument.size() > kMaxMessageBytes) {
+            // The argument itself is not logged: it is untrusted and would make the line as long.
+            QC_LOG_ERROR("OSEvent: native message to {} ({} bytes) dropped: longer than 64 KiB", name,
+                         argument.size());
+        } else {
+            (this->*handler)(argument);
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 void IosGameCallBack::LogoInCallBack(const std::string& msg) {

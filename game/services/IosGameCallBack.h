@@ -1,7 +1,9 @@
 #pragma once
 // Receives the iOS native layer's answers, addressed to the persistent object "OSEvent" by method
 // name: login and logout (kept in the preference "Logo"), video reward, delivered goods, payment and
-// Game Center results.
+// Game Center results. Native input is untrusted: an argument longer than 64 KiB is dropped unread
+// with one error line, as the Android receiver drops its over-long messages.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@ class IosGameCallBack final : public eng::Behaviour {
     static constexpr std::string_view kLogoKey = "Logo";
     static constexpr int kLoggedIn = 100;
     static constexpr int kLoggedOut = 0;
+    static constexpr size_t kMaxMessageBytes = 64 * 1024;
 
     std::function<void()> OnLoginSuccessful;
     std::function<void()> OnLoginFailed;

@@ -127,10 +127,15 @@ bool bridgeIos(std::span<const std::uint8_t> input) {
     const std::string_view method = kMethods[input[0] % std::size(kMethods)];
     const std::string argument(reinterpret_cast<const char*>(input.data()) + 1, input.size() - 1);
     const bool known = method != "NoSuchCallBack";
+    const int logoBefore = eng::PlayerPrefs::getInt(IosGameCallBack::kLogoKey, IosGameCallBack::kLoggedOut);
+    slots.calls = 0;
     if (IosGameCallBack::Instance().onMessage(method, argument) != known) return false;
     // The login state is only ever one of its two values.
     const int logo = eng::PlayerPrefs::getInt(IosGameCallBack::kLogoKey, IosGameCallBack::kLoggedOut);
-    return logo == IosGameCallBack::kLoggedIn || logo == IosGameCallBack::kLoggedOut;
+    if (logo != IosGameCallBack::kLoggedIn && logo != IosGameCallBack::kLoggedOut) return false;
+    // An over-long argument is dropped unread: no slot, no change of the login state.
+    if (argument.size() > IosGameCallBack::kMaxMessageBytes) return slots.calls == 0 && logo == logoBefore;
+    return true;
 }
 
 }  // namespace qc::fuzz

@@ -232,6 +232,38 @@ TEST_F(ChannelBackendTest, IosReceiverHandlesEveryCallback) {
     EXPECT_TRUE(IosGameCallBack::IsLogin());
 }
 
+// An over-long native argument reaches no handler, whichever method it names; one at the limit does.
+TEST_F(ChannelBackendTest, IosReceiverDropsArgumentsOver64KiB) {
+    U8SDKInterface::UseBackend(U8SDKInterface::Backend::Ios);
+    IosGameCallBack& receiver = IosGameCallBack::Instance();
+    int logins = 0, videos = 0;
+    receiver.OnLoginSuccessful = [&] { ++logins; };
+    receiver.OnLoginFailed = [&] { ++logins; };
+    U8SDKInterface::Instance().OnRewardVideo = [&](const std::string&) { ++videos; };
+    eng::PlayerPrefs::setInt("Logo", 100);
+    LogCapture log;
+    const std::string tooLong(IosGameCallBack::kMaxMessageBytes + 1, '0');
+    for (const char* method : {"LogoInCallBack", "LogoOutCallBack", "ShowVideoCallBack", "SendPropsCallBack",
+                               "PayCallBack", "GameCenterCallBack"}) {
+        eng::MainThreadDispatcher::sendMessage("OSEvent", method, tooLong);
+        frame();
+        EXPECT_EQ(log.count(std::string("OSEvent: native message to ") + method + " (65537 bytes) dropped"),
+                  1)
+            << method;
+    }
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(videos, 0);
+    EXPECT_EQ(eng::PlayerPrefs::getInt("Logo", -1), 100) << "no logout";
+    EXPECT_FALSE(log.contains("下发道具数据有误") || log.contains("支付") || log.contains("成功"))
+        << "no handler ran";
+
+    const std::string order = "A1&zun&";
+    const std::string atLimit = order + std::string(IosGameCallBack::kMaxMessageBytes - order.size(), 'c');
+    eng::MainThreadDispatcher::sendMessage("OSEvent", "SendPropsCallBack", atLimit);
+    frame();
+    EXPECT_TRUE(log.contains("订单号:A1 商品id:ccc"));
+}
+
 TEST_F(ChannelBackendTest, ASecondHelperRemovesItself) {
     auto* first = eng::GameObject::create("Helper A")->addComponent<Helper>();
     auto* second = eng::GameObject::create("Helper B")->addComponent<Helper>();
