@@ -46,12 +46,10 @@ struct AllocationCase {
     uint64_t mallocs;
 };
 
-void skipUncounted() {
-    if (!HeapCounter::kCounted) GTEST_SKIP() << "a sanitizer's allocator is not counted";
-}
+constexpr const char* kUncounted = "a sanitizer's allocator is not counted";
 
 TEST(HeapCounterTest, EachAllocationCountsOnceInItsKindAndEveryNewCallsTheHook) {
-    skipUncounted();
+    if (!HeapCounter::kCounted) GTEST_SKIP() << kUncounted;
     const AllocationCase cases[] = {
         {"new",
          [] {
@@ -131,7 +129,7 @@ TEST(HeapCounterTest, EachAllocationCountsOnceInItsKindAndEveryNewCallsTheHook) 
 }
 
 TEST(HeapCounterTest, AllocationsInsideASaveAreFiledApartOnTheirThreadOnly) {
-    skipUncounted();
+    if (!HeapCounter::kCounted) GTEST_SKIP() << kUncounted;
     Counts inSave, otherThread;
     {
         const SaveScope save;
