@@ -41,6 +41,8 @@ void removeFirst(std::vector<Ref<T>>& list, T* item) {
 void ObjectPooling::awake() {
     ins = this;
     scratchArrows_.reserve(16);
+    // Arrows in flight and stuck ones are listed until they come back: room for a long volley.
+    arrow_play.reserve(2 * kWarmArrows);
 }
 
 void ObjectPooling::start() {

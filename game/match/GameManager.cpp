@@ -243,6 +243,15 @@ void GameManager::onStartGame() {
 void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
     ObjectPooling* pool = ObjectPooling::ins.get();
     if (!pool) return;
+    auto build = [pool](const std::string& name) {
+        GameObject* go = Resources::instantiate(std::string(kEnemyPrefix) + name);
+        Enemy* e = go ? go->getComponent<Enemy>() : nullptr;
+        if (!e) return false;  // the round says why
+        go->setName(name);
+        go->setActive(false);
+        pool->addEnemy(e);
+        return true;
+    };
     for (size_t i = 0; i < rounds.size(); ++i) {
         const std::string& name = rounds[i]._name;
         const std::string_view variant = EnemyWardrobe::variant(name);
@@ -254,19 +263,22 @@ void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
         if (seen) continue;
         int need = 0;
         for (const EnemyInfo& r : rounds) need += alike(r._name) ? 1 : 0;
-        int stored = pool->storedEnemiesLike(name);
-        if (stored >= need) continue;
-        const std::string path = std::string(kEnemyPrefix) + name;
+        int missing = need - pool->storedEnemiesLike(name);
         // An unknown name is logged and replaced when its round comes.
-        if (!Resources::hasTemplate(path)) continue;
-        for (; stored < need; ++stored) {
-            GameObject* go = Resources::instantiate(path);
-            Enemy* e = go ? go->getComponent<Enemy>() : nullptr;
-            if (!e) break;  // the round says why
-            go->setName(name);
-            go->setActive(false);
-            pool->addEnemy(e);
+        if (missing <= 0 || !Resources::hasTemplate(std::string(kEnemyPrefix) + name)) continue;
+        // What is missing is built as the kinds of the rounds no stored enemy of their own kind
+        // covers, so those rounds need no change of dress.
+        for (size_t j = i; j < rounds.size() && missing > 0; ++j) {
+            const std::string& kind = rounds[j]._name;
+            if (!alike(kind) || !Resources::hasTemplate(std::string(kEnemyPrefix) + kind)) continue;
+            int upTo = 0;
+            for (size_t k = i; k <= j; ++k) upTo += rounds[k]._name == kind ? 1 : 0;
+            if (pool->storedEnemies(kind) >= upTo) continue;
+            if (!build(kind)) return;
+            --missing;
         }
+        for (; missing > 0; --missing)
+            if (!build(name)) return;
     }
 }
 
