@@ -274,11 +274,11 @@ void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
             int upTo = 0;
             for (size_t k = i; k <= j; ++k) upTo += rounds[k]._name == kind ? 1 : 0;
             if (pool->storedEnemies(kind) >= upTo) continue;
-            if (!build(kind)) return;
-            --missing;
+            // A template that builds no enemy leaves its class short; the others are still stocked.
+            missing = build(kind) ? missing - 1 : 0;
         }
         for (; missing > 0; --missing)
-            if (!build(name)) return;
+            if (!build(name)) break;
     }
 }
 
