@@ -34,11 +34,14 @@ constexpr int kAutoStartFrames = 180;
 
 std::string MissionResult::line() const {
     char buf[192];
-    std::snprintf(buf, sizeof buf,
-                  "mission %d %s rounds %d shots %d hits %d head_hits %d coins %d seconds %.1f", mission,
-                  finished ? (won ? "win" : "loss") : "unfinished", rounds, shots, hits, headHits, coins,
-                  static_cast<double>(seconds));
+    write(buf, sizeof buf);
     return buf;
+}
+
+void MissionResult::write(char* out, size_t size) const {
+    std::snprintf(out, size, "mission %d %s rounds %d shots %d hits %d head_hits %d coins %d seconds %.1f",
+                  mission, finished ? (won ? "win" : "loss") : "unfinished", rounds, shots, hits, headHits,
+                  coins, static_cast<double>(seconds));
 }
 
 AutoplaySession::AutoplaySession(eng::Engine& engine, float skill, uint64_t seed, std::function<bool()> frame)

@@ -34,6 +34,8 @@ struct MissionResult {
 
     // "mission 1 win rounds 3 shots 7 hits 6 head_hits 2 coins 30 seconds 41.3"
     std::string line() const;
+    // The same into the caller's buffer, without the heap.
+    void write(char* out, size_t size) const;
 };
 
 class AutoplaySession {

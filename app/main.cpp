@@ -202,10 +202,14 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
     int reported = -1;
     // The pools and memory between two missions; a soak run watches them stay bounded.
     char pools[320];
+    // What the run's own printing allocates (the memory reading, stdout's buffer) is not the game's.
+    uint64_t ownAllocs = 0;
     auto report = [&] {
+        const uint64_t a = app::allocationCount();
         session.poolReport(pools, sizeof pools);
         std::printf("report missions %d %s rss_mb %.1f\n", played, pools, app::residentMb());
         reported = played;
+        ownAllocs += app::allocationCount() - a;
     };
     for (int i = 0; i < opt.missions && !gStopSignal; ++i) {
         app::MissionResult r;
@@ -214,21 +218,26 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
         wins += r.won ? 1 : 0;
         shots += r.shots, hits += r.hits, heads += r.headHits, coins += r.coins;
         seconds += r.seconds;
-        std::printf("%s\n", r.line().c_str());
+        const uint64_t a = app::allocationCount();
+        char line[192];
+        r.write(line, sizeof line);
+        std::printf("%s\n", line);
+        ownAllocs += app::allocationCount() - a;
         if (played % opt.reportEvery == 0) report();
         std::fflush(stdout);
         if (i == 0) {
             warm = true;
+            rssStart = app::residentMb();  // before the count starts: reading it allocates
+            ownAllocs = 0;
             allocs0 = app::allocationCount();
             saveAllocs0 = app::saveAllocationCount();
             saves0 = eng::SaveScope::saves();
             frames0 = frames;
-            rssStart = app::residentMb();
         }
     }
     if (reported != played) report();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    const uint64_t allocs = app::allocationCount() - allocs0;
+    const uint64_t allocs = app::allocationCount() - allocs0 - ownAllocs;
     const uint64_t saveAllocs = app::saveAllocationCount() - saveAllocs0;
     const unsigned long saves = eng::SaveScope::saves() - saves0;
     const long laterFrames = frames - frames0;
@@ -247,6 +256,8 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
                 !app::allocationsCounted() ? "not counted in a sanitizer build"
                 : app::mallocCounted()     ? "malloc and new"
                                            : "new only");
+    std::printf("allocs_after_first_mission %llu (saves apart)\n",
+                static_cast<unsigned long long>(allocs - saveAllocs));
     std::printf("allocs_per_round_frame %.3f (%ld frames inside rounds, saves apart)\n",
                 perFrame(roundAllocs - roundSaveAllocs, roundFrames), roundFrames);
     std::printf("save_allocs %llu in %lu saves (after the first mission; %llu of them inside rounds)\n",

@@ -18,6 +18,7 @@
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Dravok.h"
 #include "game/fighters/Enemy.h"
+#include "game/fighters/EnemyWardrobe.h"
 #include "game/fighters/Glacor1.h"
 #include "game/fighters/Gumbor.h"
 #include "game/fighters/Hero.h"
@@ -104,6 +105,25 @@ Transform* findPart(Transform& from, std::string_view name) {
     return nullptr;
 }
 
+std::string enemyLook(std::string_view name) {
+    return "enemy_" + std::string(name);
+}
+
+float enemyScale(const EnemyStats& stats) {
+    return figure::kFigureScale * (stats.look.size > 0 ? stats.look.size : 1.f);
+}
+
+// What buildEnemy gives this kind on the shared rig, for turning an idle enemy into it in place.
+EnemyDress enemyDress(const EnemyStats& stats) {
+    EnemyDress dress;
+    dress.stats = stats;
+    dress.scale = enemyScale(stats);
+    const std::string look = enemyLook(stats.name);
+    for (std::string_view part : kDressedParts)
+        dress.parts.push_back({std::string(part), fighterSpritePath(look, part)});
+    return dress;
+}
+
 Enemy* addEnemyClass(GameObject& root, const EnemyStats& stats) {
     const std::string& v = stats.variant;
     if (v == "Enemy") return root.addComponent<Enemy>();
@@ -153,7 +173,7 @@ GameObject* buildHero(Transform* parent) {
 GameObject* buildEnemy(const EnemyStats& stats, Transform* parent) {
     setUpFighterLayers();
     GameObject* root = GameObject::create(stats.name, parent);
-    const float scale = figure::kFigureScale * (stats.look.size > 0 ? stats.look.size : 1.f);
+    const float scale = enemyScale(stats);
     root->transform().setLocalScale(Vec3{-scale, scale, 1});  // enemies face the hero, down the stairs
     Enemy* enemy = addEnemyClass(*root, stats);
     enemy->_name = stats.name;
@@ -165,7 +185,7 @@ GameObject* buildEnemy(const EnemyStats& stats, Transform* parent) {
     enemy->betweenTurnAtackMin = stats.betweenTurnAtackMin;
     enemy->betweenTurnAtackMax = stats.betweenTurnAtackMax;
     enemy->addFireArrowSkill = stats.addFireArrowSkill;
-    buildFighterFigure(*root, *enemy, "enemy_" + stats.name);
+    buildFighterFigure(*root, *enemy, enemyLook(stats.name));
     if (auto* d = dynamic_cast<Dravok*>(enemy)) d->protect = shield(*root, kTagEnemyProtect);
     if (auto* i = dynamic_cast<Ironpike*>(enemy)) i->protect = shield(*root, kTagEnemyProtect);
     return root;
@@ -180,9 +200,12 @@ int registerFighterTemplates() {
         return 0;
     }
     firstEnemyName() = r.enemies.empty() ? std::string() : r.enemies.front().name;
-    for (const EnemyStats& stats : r.enemies)
+    EnemyWardrobe::clear();
+    for (const EnemyStats& stats : r.enemies) {
         Resources::registerTemplate(std::string(kEnemyTemplatePrefix) + stats.name,
                                     [stats](Transform* parent) { return buildEnemy(stats, parent); });
+        EnemyWardrobe::add(enemyDress(stats));
+    }
     return static_cast<int>(r.enemies.size());
 }
 

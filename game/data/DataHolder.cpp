@@ -106,11 +106,16 @@ void DataHolder::ReSetAchievement() {
     achievementData.writePre();
 }
 
-std::vector<int> DataHolder::GetTryId() {
-    std::vector<int> unbought;
-    for (const ArcheryD& bow : archeryData.listArchery)
-        if (!bow.bought) unbought.push_back(bow.id);
-    const int n = static_cast<int>(unbought.size());
+std::array<int, 2> DataHolder::GetTryId() {
+    const auto& all = archeryData.listArchery;
+    // The offer opens at a mission's start: the unbought bows are counted and indexed in place.
+    const int n =
+        static_cast<int>(std::count_if(all.begin(), all.end(), [](const ArcheryD& b) { return !b.bought; }));
+    auto unbought = [&all](int k) {
+        for (const ArcheryD& bow : all)
+            if (!bow.bought && k-- == 0) return bow.id;
+        return 0;
+    };
     if (n == 0) {
         // Every bow is owned: offer two owned ones, at the positions the offer uses for that case.
         const auto& bows = archeryData.listArchery;
@@ -124,7 +129,7 @@ std::vector<int> DataHolder::GetTryId() {
         a = eng::Random::range(0, n);
         b = a + 1 == n ? 0 : a + 1;
     }
-    return {unbought[static_cast<size_t>(a)], unbought[static_cast<size_t>(b)]};
+    return {unbought(a), unbought(b)};
 }
 
 eng::SpritePtr DataHolder::getArcherySpr(int id) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Holds the saved records of the game scene: seeds the store on the very first launch and loads every
 // record when the scene starts, before any other component reads them.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ class DataHolder : public eng::Behaviour {
     void ResetData(const std::string& value, E_SavedRecord& obj);
     void ReSetAchievement();
     // Two bow ids for the end-of-match trial offer.
-    std::vector<int> GetTryId();
+    std::array<int, 2> GetTryId();
     eng::SpritePtr getArcherySpr(int id) const;
 
   private:

@@ -11,6 +11,7 @@
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Coin.h"
 #include "game/fighters/Enemy.h"
+#include "game/fighters/EnemyWardrobe.h"
 #include "game/fighters/NumberSpr.h"
 #include "game/match/Platform.h"
 
@@ -40,6 +41,8 @@ void removeFirst(std::vector<Ref<T>>& list, T* item) {
 void ObjectPooling::awake() {
     ins = this;
     scratchArrows_.reserve(16);
+    // Arrows in flight and stuck ones are listed until they come back: room for a long volley.
+    arrow_play.reserve(2 * kWarmArrows);
 }
 
 void ObjectPooling::start() {
@@ -199,6 +202,30 @@ int ObjectPooling::storedEnemies(std::string_view nameEnemy) const {
     int n = 0;
     for (const auto& r : listPeron)
         if (const Enemy* e = r.get(); e && e->gameObject().name() == nameEnemy) ++n;
+    return n;
+}
+
+namespace {
+bool sameClass(const Enemy& e, std::string_view kind, std::string_view variant) {
+    const std::string& name = e.gameObject().name();
+    if (name == kind) return true;
+    return !variant.empty() && EnemyWardrobe::variant(name) == variant;
+}
+}  // namespace
+
+Enemy* ObjectPooling::getEnemyLike(std::string_view nameEnemy) {
+    if (Enemy* e = getEnemy(nameEnemy)) return e;
+    const std::string_view variant = EnemyWardrobe::variant(nameEnemy);
+    for (auto& r : listPeron)
+        if (Enemy* e = r.get(); e && sameClass(*e, nameEnemy, variant)) return e;
+    return nullptr;
+}
+
+int ObjectPooling::storedEnemiesLike(std::string_view nameEnemy) const {
+    const std::string_view variant = EnemyWardrobe::variant(nameEnemy);
+    int n = 0;
+    for (const auto& r : listPeron)
+        if (const Enemy* e = r.get(); e && sameClass(*e, nameEnemy, variant)) ++n;
     return n;
 }
 

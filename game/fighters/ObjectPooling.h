@@ -72,6 +72,10 @@ class ObjectPooling : public eng::Behaviour {
     Coin* getCoin();
     Enemy* getEnemy(std::string_view nameEnemy);
     int storedEnemies(std::string_view nameEnemy) const;
+    // A stored enemy that can be dressed as that kind (the same fighter class, see EnemyWardrobe):
+    // one of that very kind first. A kind without a dress is matched by name only.
+    Enemy* getEnemyLike(std::string_view nameEnemy);
+    int storedEnemiesLike(std::string_view nameEnemy) const;
     // Also gives back the arrows still stuck in it: their fade ends with the enemy's deactivation,
     // and they would come back with it when it is taken again.
     void addEnemy(Enemy* person);

@@ -27,6 +27,7 @@
 #include "game/data/GameTool.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Enemy.h"
+#include "game/fighters/EnemyWardrobe.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ItemEarn.h"
 #include "game/fighters/ObjectPooling.h"
@@ -97,6 +98,7 @@ void GameManager::start() {
     if (ui && dataHolder) ui->setTextLevel(dataHolder->gameData.missionNum + 1);
     initTool();
     createPlatform();
+    stockRoster();
     setUpArchery();
     if (Hero* h = hero.get()) h->init();
     wellcomeGame();
@@ -241,27 +243,57 @@ void GameManager::onStartGame() {
 void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
     ObjectPooling* pool = ObjectPooling::ins.get();
     if (!pool) return;
+    auto build = [pool](const std::string& name) {
+        GameObject* go = Resources::instantiate(std::string(kEnemyPrefix) + name);
+        Enemy* e = go ? go->getComponent<Enemy>() : nullptr;
+        if (!e) return false;  // the round says why
+        go->setName(name);
+        go->setActive(false);
+        pool->addEnemy(e);
+        return true;
+    };
     for (size_t i = 0; i < rounds.size(); ++i) {
         const std::string& name = rounds[i]._name;
+        const std::string_view variant = EnemyWardrobe::variant(name);
+        auto alike = [&](const std::string& other) {
+            return other == name || (!variant.empty() && EnemyWardrobe::variant(other) == variant);
+        };
         bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j) seen = rounds[j]._name == name;
+        for (size_t j = 0; j < i && !seen; ++j) seen = alike(rounds[j]._name);
         if (seen) continue;
         int need = 0;
-        for (const EnemyInfo& r : rounds) need += r._name == name ? 1 : 0;
-        int stored = pool->storedEnemies(name);
-        if (stored >= need) continue;
-        const std::string path = std::string(kEnemyPrefix) + name;
+        for (const EnemyInfo& r : rounds) need += alike(r._name) ? 1 : 0;
+        int missing = need - pool->storedEnemiesLike(name);
         // An unknown name is logged and replaced when its round comes.
-        if (!Resources::hasTemplate(path)) continue;
-        for (; stored < need; ++stored) {
-            GameObject* go = Resources::instantiate(path);
-            Enemy* e = go ? go->getComponent<Enemy>() : nullptr;
-            if (!e) break;  // the round says why
-            go->setName(name);
-            go->setActive(false);
-            pool->addEnemy(e);
+        if (missing <= 0 || !Resources::hasTemplate(std::string(kEnemyPrefix) + name)) continue;
+        // What is missing is built as the kinds of the rounds no stored enemy of their own kind
+        // covers, so those rounds need no change of dress.
+        for (size_t j = i; j < rounds.size() && missing > 0; ++j) {
+            const std::string& kind = rounds[j]._name;
+            if (!alike(kind) || !Resources::hasTemplate(std::string(kEnemyPrefix) + kind)) continue;
+            int upTo = 0;
+            for (size_t k = i; k <= j; ++k) upTo += rounds[k]._name == kind ? 1 : 0;
+            if (pool->storedEnemies(kind) >= upTo) continue;
+            // A template that builds no enemy leaves its class short; the others are still stocked.
+            missing = build(kind) ? missing - 1 : 0;
         }
+        for (; missing > 0; --missing)
+            if (!build(name)) break;
     }
+}
+
+void GameManager::stockRoster() {
+    if (!dataHolder) return;
+    const auto& missions = dataHolder->missionData.missions;
+    if (missions.empty()) return;
+    size_t longest = 0;
+    for (const Mission& m : missions) longest = std::max(longest, m.enemyInfos.size());
+    currentMission.enemyInfos.reserve(longest);
+    // Each fighter class as many times as one mission fields it, built as the kinds of the coming
+    // missions so that those need no change of dress.
+    const int n = static_cast<int>(missions.size());
+    const int at = std::clamp(dataHolder->gameData.missionNum, 0, n - 1);
+    for (int k = 0; k < n; ++k) stockEnemies(missions[static_cast<size_t>((at + k) % n)].enemyInfos);
 }
 
 void GameManager::nextRound() {
@@ -325,7 +357,10 @@ void GameManager::rollGiftItem(bool isBoss) {
 void GameManager::takeEnemyForRound() {
     const std::string& name = currentMission.enemyInfos[static_cast<size_t>(currentRound)]._name;
     ObjectPooling* pool = ObjectPooling::ins.get();
-    if (Enemy* stored = pool ? pool->getEnemy(name) : nullptr) {
+    if (Enemy* stored = pool ? pool->getEnemyLike(name) : nullptr) {
+        // Another kind of the same fighter class is dressed as this one, rather than built anew.
+        if (stored->gameObject().name() != name)
+            if (const EnemyDress* dress = EnemyWardrobe::find(name)) EnemyWardrobe::dress(*stored, *dress);
         enemyIns = stored;
         stored->gameObject().setActive(true);
         pool->removeEnemy(stored);

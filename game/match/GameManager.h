@@ -187,10 +187,13 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     void placeLine(eng::Vec2 from, eng::Vec2 to);
     float cameraY() const;
     void takeEnemyForRound();
-    // Builds the enemies `rounds` will take that the pool does not hold yet (one per round of each
-    // name: a defeated enemy is stored only seconds after the next round began), so no round change
-    // builds one.
+    // Builds the enemies `rounds` will take that the pool cannot give yet (one per round of each
+    // fighter class: a defeated enemy is stored only seconds after the next round began), so no
+    // round change builds one. Kinds of one class share a rig and are dressed as each other.
     void stockEnemies(const std::vector<EnemyInfo>& rounds);
+    // At scene start, enough of each fighter class for any mission of the table, so no mission's
+    // start builds a figure either.
+    void stockRoster();
     bool skipEmptyMission();
     // Saved values the match cannot use (a mission index outside the table, negative stocks) are
     // logged and brought back in range before anything reads them.

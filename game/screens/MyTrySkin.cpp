@@ -34,9 +34,9 @@ void MyTrySkin::onShowPopup() {
 
 void MyTrySkin::onShow() {
     DataHolder* holder = DataHolder::Instance();
-    std::vector<int> ids = holder ? holder->GetTryId() : std::vector<int>{};
-    ArrowIndex1 = ids.size() > 0 ? ids[0] : 0;
-    ArrowIndex2 = ids.size() > 1 ? ids[1] : ArrowIndex1;
+    const std::array<int, 2> ids = holder ? holder->GetTryId() : std::array<int, 2>{};
+    ArrowIndex1 = ids[0];
+    ArrowIndex2 = ids[1];
     if (holder) {
         if (eng::Image* img = Img1.get()) img->setSprite(holder->getArcherySpr(ArrowIndex1));
         if (eng::Image* img = Img2.get()) img->setSprite(holder->getArcherySpr(ArrowIndex2));

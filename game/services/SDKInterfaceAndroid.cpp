@@ -1,24 +1,50 @@
 #include "game/services/SDKInterfaceAndroid.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
+namespace {
+// The float widened to double in %.15g, ".0" added when integral; the length written.
+size_t widened(float value, char (&out)[32]) {
+    int n = std::snprintf(out, sizeof out, "%.15g", static_cast<double>(value));
+    size_t len = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof out - 1);
+    if (!std::strpbrk(out, ".eEn") && len + 2 < sizeof out) {
+        out[len++] = '.';
+        out[len++] = '0';
+        out[len] = '\0';
+    }
+    return len;
+}
+}  // namespace
+
 SDKInterfaceAndroid::SDKInterfaceAndroid() : jo(NativeActivity::current()) {
     if (!jo) QC_LOG_ERROR("U8SDK: no native activity is published; channel requests go nowhere");
+    message_.reserve(96);
 }
 
 std::string SDKInterfaceAndroid::WidenedFloatText(float value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", static_cast<double>(value));
-    std::string text = buffer;
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-    return text;
+    return std::string(buffer, widened(value, buffer));
 }
 
 std::string SDKInterfaceAndroid::PositionJson(float posx, float posy) {
-    return "{\"PosX\":" + WidenedFloatText(posx) + ",\"PosY\":" + WidenedFloatText(posy) + "}";
+    std::string out;
+    WritePositionJson(posx, posy, out);
+    return out;
+}
+
+void SDKInterfaceAndroid::WritePositionJson(float posx, float posy, std::string& out) {
+    char x[32], y[32];
+    const size_t nx = widened(posx, x), ny = widened(posy, y);
+    out.assign("{\"PosX\":");
+    out.append(x, nx);
+    out.append(",\"PosY\":");
+    out.append(y, ny);
+    out.push_back('}');
 }
 
 std::string SDKInterfaceAndroid::PayJson(int32_t Price, const std::string& ProductId,
@@ -155,7 +181,8 @@ void SDKInterfaceAndroid::ShowHiddenVideo() {
     SendMessageToAndroid(SendAndroid::showHiddenVideo, "");
 }
 void SDKInterfaceAndroid::ShowFloatIcon(float posx, float posy) {
-    SendMessageToAndroid(SendAndroid::ShowFloatIcon, PositionJson(posx, posy));
+    WritePositionJson(posx, posy, message_);
+    SendMessageToAndroid(SendAndroid::ShowFloatIcon, message_);
 }
 void SDKInterfaceAndroid::HideFloatIcon() {
     SendMessageToAndroid(SendAndroid::HideFloatIcon, "");
@@ -177,7 +204,8 @@ int32_t SDKInterfaceAndroid::requestChannelValue() {
     return value;
 }
 void SDKInterfaceAndroid::ShowNativeLucency(float posx, float posy) {
-    SendMessageToAndroid(SendAndroid::ShowNativeLucency, PositionJson(posx, posy));
+    WritePositionJson(posx, posy, message_);
+    SendMessageToAndroid(SendAndroid::ShowNativeLucency, message_);
 }
 void SDKInterfaceAndroid::HideNativeLucency() {
     SendMessageToAndroid(SendAndroid::HideNativeLucency, "");

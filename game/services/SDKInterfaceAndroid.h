@@ -3,6 +3,7 @@
 // are direct queries, answers come back through U8SDKCallback. A call the activity raises on is
 // logged and answered neutrally (false, 0, nothing).
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "game/services/NativeActivity.h"
@@ -55,6 +56,8 @@ class SDKInterfaceAndroid final : public U8SDKInterface {
 
     // {"PosX":x,"PosY":y} with each float widened to double in %.15g, ".0" added when integral.
     static std::string PositionJson(float posx, float posy);
+    // The same into `out`, reusing its room: the icon requests of every panel shown build no text anew.
+    static void WritePositionJson(float posx, float posy, std::string& out);
     static std::string WidenedFloatText(float value);
     // {"Price":..,"ProductId":..,"ProductName":..,"ProductDesc":..}, members in that order.
     static std::string PayJson(int32_t Price, const std::string& ProductId, const std::string& ProductName,
@@ -109,4 +112,5 @@ class SDKInterfaceAndroid final : public U8SDKInterface {
     bool queryBool(std::string_view method);
 
     std::shared_ptr<NativeActivity> jo;
+    std::string message_;  // the last position request's text
 };

@@ -35,6 +35,29 @@ void logRouted(std::string_view kind, std::string_view callbackName) {
     QC_LOG_INFO("======{}=========={}=======", kind, callbackName);
 }
 
+// The latest request of each ad kind. The back-end's slots hold small handlers that read these, so
+// a request (one per panel shown) copies no callbacks into the heap.
+struct AdRequests {
+    SDKManager::Callback bannerClicked, bannerClosed;
+    AdCallbacks native, inters, video, floatIcon, splash;
+    SDKManager::Callback intersClosed;
+    SDKManager::Callback rewardSuccess, rewardFail;
+};
+
+AdRequests& requests() {
+    static AdRequests r;
+    return r;
+}
+
+// Runs a stored callback that may make a new request of its own kind (replacing itself): the call
+// runs on a moved-out copy, which goes back unless a new one took its place.
+void runStored(SDKManager::Callback& stored) {
+    SDKManager::Callback running;
+    running.swap(stored);
+    if (running) running();
+    if (!stored) stored.swap(running);
+}
+
 }  // namespace
 
 void AdCallbacks::route(int32_t ownType, std::string_view kind, const AdParams& params) const {
@@ -107,14 +130,15 @@ bool SDKManager::IsOnline() {
 }
 
 void SDKManager::ShowBanner(const std::string& msg, Callback onAdClicked, Callback OnAdClosed) {
-    backend().OnBannerResult = [onAdClicked = std::move(onAdClicked),
-                                OnAdClosed = std::move(OnAdClosed)](const AdParams& params) {
+    requests().bannerClicked = std::move(onAdClicked);
+    requests().bannerClosed = std::move(OnAdClosed);
+    backend().OnBannerResult = [](const AdParams& params) {
         if (params.adType != AdParams::AD_TYPE_BANNER) return;
         if (params.adStatus == AdParams::AD_CLICK) {
-            run(onAdClicked);
+            runStored(requests().bannerClicked);
             logRouted("ShowBanner", "onAdClicked");
         } else if (params.adStatus == AdParams::AD_CLOSE) {
-            run(OnAdClosed);
+            runStored(requests().bannerClosed);
             logRouted("ShowBanner", "OnAdClosed");
         }
     };
@@ -129,8 +153,9 @@ void SDKManager::HidenBanner() {
 }
 
 void SDKManager::ShowBigNative(AdCallbacks callbacks) {
-    backend().OnNativeResult = [callbacks = std::move(callbacks)](const AdParams& params) {
-        callbacks.route(AdParams::AD_TYPE_NATIVE, "ShowBigNative", params);
+    requests().native = std::move(callbacks);
+    backend().OnNativeResult = [](const AdParams& params) {
+        requests().native.route(AdParams::AD_TYPE_NATIVE, "ShowBigNative", params);
     };
     if (!GameSetting::Instance().IsHuaweiTest() && backend().getBigNativeFlag()) {
         HidenBigNative();
@@ -148,11 +173,13 @@ void SDKManager::ShowBigNativeInters() {
 }
 
 void SDKManager::ShowInters(Callback closesuccess, AdCallbacks callbacks) {
-    backend().OnIntersResult = [callbacks = std::move(callbacks)](const AdParams& params) {
-        callbacks.route(AdParams::AD_TYPE_INTERSTITIAL, "ShowInters", params);
+    requests().inters = std::move(callbacks);
+    requests().intersClosed = std::move(closesuccess);
+    backend().OnIntersResult = [](const AdParams& params) {
+        requests().inters.route(AdParams::AD_TYPE_INTERSTITIAL, "ShowInters", params);
     };
-    backend().OnIntersClose = [closesuccess = std::move(closesuccess)](const std::string& code) {
-        if (code == "106") run(closesuccess);
+    backend().OnIntersClose = [](const std::string& code) {
+        if (code == "106") runStored(requests().intersClosed);
     };
     ShowInters();
 }
@@ -162,16 +189,18 @@ void SDKManager::ShowInters() {
 }
 
 bool SDKManager::ShowReward(Callback success, Callback fail, AdCallbacks callbacks) {
-    backend().OnVideoResult = [callbacks = std::move(callbacks)](const AdParams& params) {
-        callbacks.route(AdParams::AD_TYPE_VIDEO, "ShowReward", params);
+    requests().video = std::move(callbacks);
+    requests().rewardSuccess = std::move(success);
+    requests().rewardFail = std::move(fail);
+    backend().OnVideoResult = [](const AdParams& params) {
+        requests().video.route(AdParams::AD_TYPE_VIDEO, "ShowReward", params);
     };
     eng::Ref<SDKManager> self(this);
-    backend().OnRewardVideo = [self, success = std::move(success),
-                               fail = std::move(fail)](const std::string& code) {
+    backend().OnRewardVideo = [self](const std::string& code) {
         if (code == "1")
-            run(success);
+            runStored(requests().rewardSuccess);
         else if (code == "0")
-            run(fail);
+            runStored(requests().rewardFail);
         // Every outcome of the video that froze the game restarts it. The record stays in its slot,
         // and the same message code also reports interstitial closes ("106"): those must not
         // restart a game that stands still for another reason (the pause panel shows one).
@@ -201,12 +230,14 @@ bool SDKManager::ShowReward() {
 }
 
 void SDKManager::ShowHidenVideo(Callback success, Callback fail) {
-    backend().OnRewardVideo = [success = std::move(success),
-                               fail = std::move(fail)](const std::string& code) {
+    // The hidden video shares the rewarded video's answer slot and so its stored outcome.
+    requests().rewardSuccess = std::move(success);
+    requests().rewardFail = std::move(fail);
+    backend().OnRewardVideo = [](const std::string& code) {
         if (code == "1")
-            run(success);
+            runStored(requests().rewardSuccess);
         else if (code == "0")
-            run(fail);
+            runStored(requests().rewardFail);
     };
     ShowHiddenVideo();
 }
@@ -222,8 +253,9 @@ void SDKManager::ShowHiddenVideo() {
 }
 
 void SDKManager::ShowFloatIcon(float x, float y, AdCallbacks callbacks) {
-    backend().OnFloatIconResult = [callbacks = std::move(callbacks)](const AdParams& params) {
-        callbacks.route(AdParams::AD_TYPE_FLOAT_ICON, "ShowFloatIcon", params);
+    requests().floatIcon = std::move(callbacks);
+    backend().OnFloatIconResult = [](const AdParams& params) {
+        requests().floatIcon.route(AdParams::AD_TYPE_FLOAT_ICON, "ShowFloatIcon", params);
     };
     backend().ShowFloatIcon(x, y);
 }
@@ -241,8 +273,9 @@ void SDKManager::HidenNativeLucency() {
 }
 
 void SDKManager::ShowSplash(AdCallbacks callbacks) {
-    backend().OnSplashResult = [callbacks = std::move(callbacks)](const AdParams& params) {
-        callbacks.route(AdParams::AD_TYPE_SPLASH, "ShowSplash", params);
+    requests().splash = std::move(callbacks);
+    backend().OnSplashResult = [](const AdParams& params) {
+        requests().splash.route(AdParams::AD_TYPE_SPLASH, "ShowSplash", params);
     };
     backend().ShowSplash();
 }

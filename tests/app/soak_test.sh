@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bot's soak in short: 20 missions with a report every 10. Both reports are printed, the bot never
 # falls back to loading the scene again (that would empty the pools and hide their growth), and no pool
-# holds more objects at the second report than at the first, nor more coroutines live.
+# (enemies included) holds more objects at the second report than at the first, nor more coroutines live.
 # Usage: soak_test.sh PROGRAM WORKDIR
 set -uo pipefail
 program=$1 work=$2
@@ -24,8 +24,7 @@ for pool in arrows enemies coins headshot_effects hit_effects numbers platforms;
     read -r size2 used2 <<<"$(figure "$second" $pool)"
     [ -n "${size1:-}" ] && [ -n "${size2:-}" ] || fail "no figures for $pool"
     [ "$used1" -le "$size1" ] && [ "$used2" -le "$size2" ] || fail "$pool: more in use than built"
-    # Enemies are stocked per kind as missions bring new ones; every other pool is full from the start.
-    [ "$pool" = enemies ] && continue
+    # Every pool is full from the scene's start, enemies too (each fighter class for the busiest mission).
     [ "$size2" -le "$size1" ] || fail "$pool grew from $size1 to $size2 between the reports"
 done
 live() { sed -n 's/.* coroutine_frames \([0-9]*\) .*/\1/p' <<<"$1"; }

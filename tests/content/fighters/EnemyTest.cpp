@@ -236,6 +236,7 @@ TEST_F(EnemyTest, DeathThrowsCoinsCallsTheNextRoundAndStoresTheEnemy) {
 TEST_F(EnemyTest, AStoredEnemyTakenBackStandsAndFightsAgain) {
     match->currentMission.enemyInfos.resize(3);
     match->currentRound = 0;
+    pool->listPeron.clear();        // the scene's stock aside: this enemy is the one stored
     Enemy* e = spawnEnemy("Pyre");  // a fire-arrow enemy: its arrows come back lit
     ASSERT_NE(e, nullptr);
     eng::Transform& bowT = e->arrowParrent->transform();

@@ -1,11 +1,17 @@
 // The pools across whole missions: every object in one place, and a warm match builds nothing new.
+#include <cmath>
+#include <map>
 #include <set>
+#include <typeinfo>
 
 #include "content/gameplay/DuelBot.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Resources.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/data/EnemyRoster.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Coin.h"
+#include "game/fighters/EnemyWardrobe.h"
 #include "game/fighters/NumberSpr.h"
 #include "game/match/Platform.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
@@ -95,14 +101,134 @@ TEST_F(GameplayPoolTest, AMissionsEnemiesAreBuiltBeforeItsFirstRoundAndTheFirstM
     for (const EnemyInfo& r : rounds) {
         int inMission = 0;
         for (const EnemyInfo& o : rounds) inMission += o._name == r._name ? 1 : 0;
-        EXPECT_EQ(pool->storedEnemies(r._name), inMission - (r._name == fighting ? 1 : 0))
-            << r._name << ": one for each of its rounds, the one fighting aside";
+        EXPECT_GE(pool->storedEnemies(r._name), inMission - (r._name == fighting ? 1 : 0))
+            << r._name << ": the first mission's kinds are built as themselves, one for each of its rounds";
     }
     const long built = pool->createdCount();
     const size_t objects = objectCount();
     playMission();
     EXPECT_EQ(objectCount(), objects) << "no round change and no shot built an object";
     EXPECT_EQ(pool->createdCount(), built);
+}
+
+// Every enemy in the scene, stored or fighting, counted by fighter class.
+std::map<std::string, int> enemiesByClass(eng::Engine& engine) {
+    std::map<std::string, int> n;
+    engine.forEachObject([&](eng::GameObject& go) {
+        if (go.getComponent<Enemy>()) ++n[std::string(EnemyWardrobe::variant(go.name()))];
+    });
+    return n;
+}
+
+// The pictures of a fighter's tree in tree order, and what its class and statistics are.
+struct FighterLook {
+    std::vector<std::pair<std::string, const eng::Sprite*>> sprites;
+    std::string type, name;
+    int hp, dame, defense, bow, rateHit;
+    float pauseMin, pauseMax, scaleX, scaleY;
+    bool fire;
+    bool operator==(const FighterLook&) const = default;
+};
+void collectSprites(eng::Transform& t, FighterLook& out) {
+    if (t.gameObject().getComponent<Arrow>()) return;  // nocked arrows are the pool's, not the figure's
+    if (auto* r = t.gameObject().getComponent<eng::SpriteRenderer>())
+        out.sprites.emplace_back(t.gameObject().name(), r->sprite().get());
+    for (eng::Transform* c : t.children()) collectSprites(*c, out);
+}
+FighterLook lookOf(Enemy& e) {
+    const eng::Vec3 scale = e.transform().localScale();
+    FighterLook l{{},
+                  typeid(e).name(),
+                  e.gameObject().name(),
+                  e.HP_before,
+                  e.dame,
+                  e.defense,
+                  e.idArchery,
+                  e.rateHit,
+                  e.betweenTurnAtackMin,
+                  e.betweenTurnAtackMax,
+                  std::fabs(scale.x),  // its sign is where it faces
+                  scale.y,
+                  e.addFireArrowSkill};
+    collectSprites(e.transform(), l);
+    return l;
+}
+
+TEST_F(GameplayPoolTest, TheSceneStocksEachFighterClassForTheBusiestMissionOfTheTable) {
+    std::map<std::string, int> busiest;
+    for (const Mission& m : holder->missionData.missions) {
+        std::map<std::string, int> inMission;
+        for (const EnemyInfo& r : m.enemyInfos) ++inMission[std::string(EnemyWardrobe::variant(r._name))];
+        for (const auto& [variant, n] : inMission) busiest[variant] = std::max(busiest[variant], n);
+    }
+    ASSERT_GE(busiest.size(), 2u) << "the table fields several classes";
+    EXPECT_EQ(busiest.count(""), 0u) << "every kind the missions name has a dress";
+    EXPECT_EQ(enemiesByClass(engine), busiest) << "built at scene start, before any round";
+}
+
+// The match started by hand, so the test sets the pool and the mission up first.
+class EnemyDressTest : public GameplayPoolTest {
+  protected:
+    EnemyDressTest() { autoStart = false; }
+
+    // Only `kind` in the mission, and only `idle` in the pool.
+    void fieldAgainst(const std::string& kind, std::initializer_list<Enemy*> idle) {
+        holder->missionData.missions[0].enemyInfos = {EnemyInfo{0, kind, 0, Obstacles::none}};
+        holder->gameData.missionNum = 0;
+        pool->listPeron.clear();
+        for (Enemy* e : idle) {
+            e->gameObject().setActive(false);
+            pool->addEnemy(e);
+        }
+        match->onStartGame();
+    }
+    Enemy* build(const std::string& kind) {
+        eng::GameObject* go = eng::Resources::instantiate("Enemies/" + kind);
+        return go ? go->getComponent<Enemy>() : nullptr;
+    }
+};
+
+TEST_F(EnemyDressTest, AnIdleEnemyOfTheSameClassIsDressedAsTheNextKindAndLooksAsIfBuiltAsIt) {
+    // Two kinds of one class but of different sizes, and a kind of another class.
+    EnemyRoster roster;
+    ASSERT_TRUE(roster.loadFromResources());
+    const EnemyStats *a = nullptr, *b = nullptr, *other = nullptr;
+    for (const EnemyStats& s : roster.enemies) {
+        if (!a)
+            a = &s;
+        else if (!b && s.variant == a->variant && s.look.size != a->look.size)
+            b = &s;
+        else if (!other && s.variant != a->variant)
+            other = &s;
+    }
+    ASSERT_TRUE(a && b && other);
+    step(1.5f);  // the hero's entrance
+    Enemy* asA = build(a->name);
+    Enemy* ofOther = build(other->name);
+    ASSERT_TRUE(asA && ofOther);
+    const size_t objects = objectCount();
+    fieldAgainst(b->name, {asA, ofOther});
+    ASSERT_TRUE(waitForRound());
+    ASSERT_EQ(match->enemyIns.get(), asA) << "the idle enemy of the same class fights";
+    EXPECT_EQ(objectCount(), objects) << "nothing was built for it";
+    EXPECT_EQ(pool->getEnemy(other->name), ofOther) << "the other class waits";
+
+    Enemy* asB = build(b->name);
+    FighterLook dressed = lookOf(*asA), expected = lookOf(*asB);
+    EXPECT_EQ(dressed.sprites, expected.sprites) << "every part shows the kind's picture";
+    dressed.sprites.clear(), expected.sprites.clear();
+    EXPECT_EQ(dressed.name, b->name);
+    EXPECT_EQ(dressed, expected) << "class, statistics and size are the kind's";
+    EXPECT_EQ(asA->HP, b->HP_before * 2) << "the only round is the boss round, at the kind's own HP";
+    asB->gameObject().setActive(false);
+
+    // A kind of a class no idle enemy has is built as itself; nothing is dressed across classes.
+    match->GameClose();
+    fieldAgainst(other->name, {asA});
+    ASSERT_TRUE(waitForRound());
+    EXPECT_NE(match->enemyIns.get(), asA);
+    EXPECT_EQ(match->enemyIns->gameObject().name(), other->name);
+    EXPECT_EQ(pool->getEnemy(b->name), asA) << "the dressed enemy waits as its new kind";
 }
 
 TEST_F(GameplayPoolTest, EnemiesAreStoredByExactName) {

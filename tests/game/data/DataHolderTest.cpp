@@ -209,7 +209,8 @@ TEST_F(DataHolderTest, GetTryIdOffersNeighbouringUnboughtBows) {
         std::set<std::vector<int>> seen;
         for (uint64_t seed = 1; seed <= 64; ++seed) {
             eng::Random::seed(seed);
-            const std::vector<int> offer = holder->GetTryId();
+            const std::array<int, 2> pair = holder->GetTryId();
+            const std::vector<int> offer(pair.begin(), pair.end());
             EXPECT_TRUE(c.allowed.count(offer)) << c.what << ": " << offer.at(0) << "," << offer.at(1);
             seen.insert(offer);
         }

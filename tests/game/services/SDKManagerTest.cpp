@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,39 @@ TEST_F(SDKManagerTest, ASecondVideoRequestReplacesTheFirstsCallbacks) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(codesSent(), (std::vector<int32_t>{5, 5}));
+}
+
+TEST_F(SDKManagerTest, ACallbackThatAsksAgainWhileItRunsFinishesAndTheNewRequestAnswersNext) {
+    std::string seen;
+    // A watched video that at once asks for another (a "watch again" offer); a long capture, so a
+    // callback destroyed under its own call would show under a sanitizer.
+    std::function<void()> again = [&, keep = std::string(100, 'x')] {
+        seen += "first;";
+        sdk->ShowReward([&] { seen += "second;"; });
+        seen += keep.substr(0, 1) + ";";
+    };
+    sdk->ShowReward(again);
+    deliver(7, "1");
+    EXPECT_EQ(seen, "first;x;");
+    deliver(7, "1");
+    EXPECT_EQ(seen, "first;x;second;") << "the new request's callback, not the first one again";
+    deliver(7, "1");
+    EXPECT_EQ(seen, "first;x;second;second;") << "a request stays until the next replaces it";
+
+    // The same for an ad's life-cycle callbacks.
+    int shown = 0, replaced = 0;
+    AdCallbacks first;
+    first.onAdShow = [&] {
+        ++shown;
+        AdCallbacks next;
+        next.onAdShow = [&] { ++replaced; };
+        sdk->ShowFloatIcon(0.5f, 0.5f, next);
+    };
+    sdk->ShowFloatIcon(0.1f, 0.9f, first);
+    deliver(14, R"({"adType":6,"adStatus":503})");
+    deliver(14, R"({"adType":6,"adStatus":503})");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(replaced, 1);
 }
 
 TEST_F(SDKManagerTest, TheGameStandsStillWhileAVideoShowsAndEveryOutcomeRestartsIt) {
