@@ -332,31 +332,48 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
                            memo.height == rect.height && memo.scale == scale;
     float factor = memoValid ? memo.factor : 1.f;
-    fillRuns(factor);
-    const LabelCache::Entry* entry = &labels_.get(labelRuns_, layout);
+    // On a CPU frame a plain label of digits and signs is placed from the number strip: a changing
+    // score neither shapes text nor makes a picture to keep.
+    const bool numeric = cpuFrame_ && !coloured && runs.size() == 1 && GlyphStrip::covers(runs[0].text);
+    const LabelCache::Entry* entry = nullptr;
+    int width = 0, height = 0, glyphCount = -1;
+    auto shape = [&] {
+        fillRuns(factor);
+        const LabelRun& r = labelRuns_[0];
+        const GlyphStrip* strip = numeric ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
+        if (strip && strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount,
+                                   width, height))
+            return;
+        glyphCount = -1;
+        entry = &labels_.get(labelRuns_, layout);
+        width = entry->width;
+        height = entry->height;
+    };
+    shape();
     if (text.shrinkToFit() && !memoValid) {
         // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
         const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
-        while (entry->width > 0 && factor > 0.5f &&
-               (static_cast<float>(entry->width) > maxW || static_cast<float>(entry->height) > maxH)) {
+        while (width > 0 && factor > 0.5f &&
+               (static_cast<float>(width) > maxW || static_cast<float>(height) > maxH)) {
             factor *= 0.9f;
-            fillRuns(factor);
-            entry = &labels_.get(labelRuns_, layout);
+            shape();
         }
         memo = {text.version(), rect.width, rect.height, scale, factor};
     }
-    const LabelCache::Entry& e = *entry;
-    if (e.width <= 0 || (!e.texture && e.pixels.empty())) return;
+    if (width <= 0 || height <= 0) return;
+    if (glyphCount < 0 && !entry->texture && entry->pixels.empty()) return;
 
-    float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
+    float tw = static_cast<float>(width) / scale, th = static_cast<float>(height) / scale;
     float x0 = rect.x + (rect.width - tw) * horizontalFactor(text.alignment());
     float y0 = rect.y + (rect.height - th) * verticalFactor(text.alignment());
     Item it;
     it.kind = Item::Kind::Label;
     it.component = &text;
     it.canvas = &canvas;
-    it.texture = e.texture;
-    if (!e.pixels.empty()) it.labelPixels = {e.pixels.data(), e.width, e.height};
+    if (entry) {
+        it.texture = entry->texture;
+        if (!entry->pixels.empty()) it.labelPixels = {entry->pixels.data(), width, height};
+    }
     it.tint = coloured ? Color(1, 1, 1, tint.a) : tint;
     Affine2D m = screenToWindow() * text.rectTransform().screenMatrix();
     it.quad.corner[0] = m.apply({x0, y0 + th});
@@ -370,6 +387,17 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         for (Vec2& c : it.quad.corner) c += snap;
     }
     if (outside(it.quad.corner, Screen::viewRect())) return;
+    if (glyphCount >= 0) {
+        const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
+        if (glyphArenaUsed_ + need > glyphArena_.size())
+            glyphArena_.resize(
+                std::max({glyphArenaUsed_ + need, glyphArena_.size() * 2, glyphArena_.capacity()}));
+        GlyphStrip::compose(std::span(glyphPlaced_.data(), static_cast<size_t>(glyphCount)), width, height,
+                            glyphArena_.data() + glyphArenaUsed_);
+        it.glyphPixels = glyphArenaUsed_;
+        it.labelPixels = {nullptr, width, height};
+        glyphArenaUsed_ += need;
+    }
     setClipFrom(it, text);
     ui_.push_back(it);
 }
@@ -703,7 +731,11 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                 break;
             }
             case Item::Kind::Label:
-                if (cpuFrame_)
+                if (cpuFrame_ && it.glyphPixels != Item::kNoGlyphs) {
+                    CpuPicture placed = it.labelPixels;
+                    placed.pixels = glyphArena_.data() + it.glyphPixels;
+                    drawQuadCpu(&placed, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
+                } else if (cpuFrame_)
                     drawQuadCpu(&it.labelPixels, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                 else
                     drawQuad(it.texture, it.quad, it.tint);
@@ -751,6 +783,9 @@ void Renderer::drawFrame() {
     // Labels are kept as the frame draws them: CPU pictures for the rasteriser, else textures.
     labels_.setKeepPixels(cpuFrame_);
     if (cpuFrame_) {
+        // Room for the numbers placed from strips, made once rather than over the first frames.
+        glyphArena_.reserve(
+            std::max(glyphArena_.capacity(), static_cast<size_t>(outW) * static_cast<size_t>(outH) / 8));
         raster_.setTarget(cpu->pixels, cpu->w, cpu->h, cpu->pitch);
         clearCpu(view, outW, outH, camera ? camera->backgroundColor() : Color::black());
     } else {
@@ -760,6 +795,7 @@ void Renderer::drawFrame() {
 
     world_.clear();
     ui_.clear();
+    glyphArenaUsed_ = 0;
     collectUi();
     if (camera) collectWorld(camera);
     bakeWanted();

@@ -7,6 +7,7 @@
 // window on SDL's software renderer) is drawn on the CPU by the engine's own rasteriser. Vector sprites are
 // baked at the pixel size they are shown at: once at the largest size seen, again only after the view changes
 // size.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -123,6 +124,8 @@ class Renderer final : public EngineSystem {
         Baked* baked = nullptr;
         SDL_Texture* texture = nullptr;  // labels
         CpuPicture labelPixels;          // labels, on a software target
+        static constexpr size_t kNoGlyphs = ~size_t{0};
+        size_t glyphPixels = kNoGlyphs;  // where a label placed from the number strip lies in glyphArena_
         Quad quad;
         Color tint;
         const Canvas* canvas = nullptr;  // UI items and world renderers under a canvas
@@ -166,6 +169,11 @@ class Renderer final : public EngineSystem {
     std::vector<Vec2> linePoints_;
     std::vector<float> lineAlong_;
     std::vector<LabelRun> labelRuns_;
+    // This frame's labels placed from number strips, one picture after another (offsets, as it may
+    // grow while the first frames warm it up).
+    std::vector<uint32_t> glyphArena_;
+    size_t glyphArenaUsed_ = 0;
+    std::array<GlyphStrip::Placement, 64> glyphPlaced_{};
     std::vector<uint32_t> bakePixels_;
     uint64_t frame_ = 0;
     int currentClip_[4] = {-1, -1, -1, -1};

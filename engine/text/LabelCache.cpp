@@ -125,6 +125,19 @@ const LabelCache::Entry& LabelCache::get(std::span<const LabelRun> runs, const L
     return s.entry;
 }
 
+const GlyphStrip* LabelCache::glyphStrip(int pixelSize, bool bold) {
+    if (fonts_.generation() != stripGeneration_) {
+        strips_.clear();
+        stripGeneration_ = fonts_.generation();
+    }
+    auto [it, inserted] = strips_.try_emplace({pixelSize, bold});
+    if (inserted) {
+        it->second = std::make_unique<GlyphStrip>();
+        it->second->build(fonts_.font(pixelSize, bold));
+    }
+    return it->second->built() ? it->second.get() : nullptr;
+}
+
 void LabelCache::endFrame() {
     ++frame_;
     frameRerenders_ = 0;

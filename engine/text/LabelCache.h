@@ -3,12 +3,15 @@
 // colour, weight, wrap width, alignment, line spacing, font). An unchanged label is a lookup that
 // neither renders nor allocates; entries no frame has used for a while are released.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/text/GlyphStrip.h"
 #include "engine/text/LabelRenderer.h"
 
 struct SDL_Renderer;
@@ -40,6 +43,9 @@ class LabelCache {
     void setKeepPixels(bool keep);
     // The label's texture, rendered now if no entry matches.
     const Entry& get(std::span<const LabelRun> runs, const LabelLayout& layout);
+    // The number strip of this face, built the first time it is asked for (kept until the font
+    // changes); nullptr when it cannot be built.
+    const GlyphStrip* glyphStrip(int pixelSize, bool bold);
     // Ends the frame: counts restart, stale entries go.
     void endFrame();
     void clear();
@@ -73,6 +79,8 @@ class LabelCache {
     SDL_Renderer* sdl_ = nullptr;
     bool keepPixels_ = false;
     std::unordered_map<uint64_t, Stored> entries_;
+    std::map<std::pair<int, bool>, std::unique_ptr<GlyphStrip>> strips_;
+    uint32_t stripGeneration_ = 0;
     PixelImage scratch_;
     Entry none_;
     uint64_t frame_ = 0;
