@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -307,27 +308,37 @@ void Renderer::addImage(const Image& image, const Canvas& canvas) {
     ui_.push_back(it);
 }
 
+bool Renderer::fillLabelRuns(const Text& text, float scale, float factor) {
+    const auto& runs = text.runs();
+    const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    labelRuns_.clear();
+    for (const TextRun& r : runs) {
+        // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
+        Color c = coloured ? text.runColor(r) : Color::white();
+        if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
+        int px =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale * factor)));
+        labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
+    }
+    return coloured;
+}
+
+LabelLayout Renderer::labelLayout(const Text& text, float scale) {
+    const Rect rect = text.rectTransform().rect();
+    return {hAlign(text.alignment()), text.lineSpacing(),
+            text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
+}
+
 void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     const auto& runs = text.runs();
     if (runs.empty()) return;
     Color tint = text.effectiveColor();
     if (tint.a <= 0) return;
     float scale = canvas.scaleFactor();
-    bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
-    auto fillRuns = [&](float factor) {
-        labelRuns_.clear();
-        for (const TextRun& r : runs) {
-            // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
-            Color c = coloured ? text.runColor(r) : Color::white();
-            if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
-            int px = std::max(
-                1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale * factor)));
-            labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
-        }
-    };
+    const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    auto fillRuns = [&](float factor) { fillLabelRuns(text, scale, factor); };
     Rect rect = text.rectTransform().rect();
-    LabelLayout layout{hAlign(text.alignment()), text.lineSpacing(),
-                       text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
+    const LabelLayout layout = labelLayout(text, scale);
     Text::FitMemo& memo = text.fitMemo();
     const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
                            memo.height == rect.height && memo.scale == scale;
@@ -448,6 +459,124 @@ void Renderer::collectWorld(const Camera* camera) {
 }
 
 // ---- baking -----------------------------------------------------------------------------------
+
+bool Renderer::cpuTarget() const {
+    if (!sdl_) return false;
+    int outW = 0, outH = 0;
+    sdl_->outputSize(outW, outH);
+    const SDL_Surface* cpu = sdl_->cpuTarget();
+    return cpu && cpu->w == outW && cpu->h == outH && cpu->format->BytesPerPixel == 4;
+}
+
+namespace {
+
+// The largest scale (per axis, by magnitude) each level from t up may have: its own now, or what
+// an animator on it or above it gives it.
+Vec2 largestScale(const Transform& t, bool relative) {
+    Vec2 out{1, 1};
+    for (const Transform* level = &t; level; level = level->parent()) {
+        const Vec3 now = level->localScale();
+        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
+        for (const Transform* owner = level; owner; owner = owner->parent())
+            if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
+                const Vec2 m = a->largestScale(*level);
+                largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
+            }
+        if (!relative) {
+            out.x *= largest.x;
+            out.y *= largest.y;
+        } else {
+            // A level animated up from nothing (a pooled pop-up at scale 0) is left as it is.
+            out.x *= std::fabs(now.x) > 1e-3f ? largest.x / std::fabs(now.x) : 1.f;
+            out.y *= std::fabs(now.y) > 1e-3f ? largest.y / std::fabs(now.y) : 1.f;
+        }
+    }
+    return out;
+}
+
+// The quad of a w × h pixel picture, as want() reads one.
+void sizedQuad(float w, float h, Vec2 corner[4]) {
+    corner[0] = {0, 0};
+    corner[1] = {w, 0};
+    corner[2] = {w, h};
+    corner[3] = {0, h};
+}
+
+}  // namespace
+
+void Renderer::prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, float orthographicSize) {
+    if (!sdl_ || !sprite || Canvas::rootCanvasOf(like.transform())) return;
+    const float pxPerUnit =
+        static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
+    const Vec2 scale = largestScale(like.transform(), false);
+    Quad q;
+    sizedQuad(sprite->size.x * scale.x * pxPerUnit, sprite->size.y * scale.y * pxPerUnit, q.corner);
+    want(sprite, q);
+}
+
+void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hiddenUi) {
+    syncScreen();
+    if (!sdl_ || !Engine::exists()) return;
+    const bool wasCpu = cpuFrame_;
+    cpuFrame_ = cpuTarget();
+    labels_.setKeepPixels(cpuFrame_);
+    for (SpriteRenderer* r : SpriteRenderer::all())
+        if (r->sprite() && !r->pendingDestroy() && !r->gameObject().isPendingDestroy())
+            prebakeLike(r->sprite(), *r, orthographicSize);
+    if (UiEventSystem* ui = Engine::get().findSystem<UiEventSystem>()) {
+        ui->syncCanvases();
+        for (Canvas* canvas : ui->canvases())
+            if (canvas && !canvas->gameObject().isPendingDestroy())
+                prebakeUi(canvas->gameObject(), *canvas, false);
+        for (GameObject* root : hiddenUi)
+            if (const Canvas* canvas = root ? Canvas::rootCanvasOf(root->transform()) : nullptr)
+                prebakeUi(*root, *canvas, true);
+    }
+    bakeWanted();
+    cpuFrame_ = wasCpu;
+}
+
+// What is shown, and with hidden, the inactive objects too (the bars a round opens later); not every
+// pop-up of the game.
+void Renderer::prebakeUi(GameObject& go, const Canvas& canvas, bool hidden) {
+    if (go.isPendingDestroy() || (!hidden && !go.activeSelf())) return;
+    const float scale = canvas.scaleFactor();
+    for (const auto& c : go.components()) {
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->sprite()) {
+            Rect local, uv;
+            image->drawRect(local, uv);
+            if (local.empty()) continue;
+            const Affine2D m = image->rectTransform().screenMatrix();
+            const Vec2 growth = largestScale(image->transform(), true);
+            Quad q;
+            sizedQuad(
+                (m.apply({local.xMax(), local.yMax()}) - m.apply({local.xMin(), local.yMax()})).length() *
+                    growth.x,
+                (m.apply({local.xMin(), local.yMin()}) - m.apply({local.xMin(), local.yMax()})).length() *
+                    growth.y,
+                q.corner);
+            q.u0 = uv.xMin();
+            q.u1 = uv.xMax();
+            q.v0 = 1.f - uv.yMax();
+            q.v1 = 1.f - uv.yMin();
+            want(image->sprite(), q);
+        } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->runs().empty()) {
+            // A label whose text comes when it is first shown: its face at least is opened now.
+            FontLibrary::shared().font(
+                std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * scale))),
+                text->bold());
+        } else if (text) {
+            const float factor = text->shrinkToFit() ? text->fitMemo().factor : 1.f;
+            const bool coloured = fillLabelRuns(*text, scale, factor);
+            if (cpuFrame_ && !coloured && labelRuns_.size() == 1 && GlyphStrip::covers(labelRuns_[0].text))
+                labels_.glyphStrip(labelRuns_[0].pixelSize, labelRuns_[0].bold);
+            else if ((!text->shrinkToFit() || text->fitMemo().version == text->version()))
+                labels_.get(labelRuns_, labelLayout(*text, scale));
+        }
+    }
+    const auto& kids = go.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) prebakeUi(kids[i]->gameObject(), canvas, hidden);
+}
 
 void Renderer::bakeWanted() {
     SDL_Renderer* r = sdl_->renderer();
@@ -779,7 +908,7 @@ void Renderer::drawFrame() {
     int outW = 0, outH = 0;
     sdl_->outputSize(outW, outH);
     SDL_Surface* cpu = sdl_->cpuTarget();
-    cpuFrame_ = cpu && cpu->w == outW && cpu->h == outH && cpu->format->BytesPerPixel == 4;
+    cpuFrame_ = cpuTarget();
     // Labels are kept as the frame draws them: CPU pictures for the rasteriser, else textures.
     labels_.setKeepPixels(cpuFrame_);
     if (cpuFrame_) {

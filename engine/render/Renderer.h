@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct SDL_Vertex;
 namespace eng {
 
 class Canvas;
+class GameObject;
 class Camera;
 class Graphic;
 class Image;
@@ -87,6 +89,17 @@ class Renderer final : public EngineSystem {
     // Result of the last requested screenshot: written, or failed with a log line.
     bool lastScreenshotWritten() const { return screenshotOk_; }
 
+    // Bakes now, outside any frame, the sprites a stretch of play will show at the largest size it
+    // shows them: every world sprite (also on inactive objects, such as pooled enemies and effects) as
+    // the camera shows it at this orthographic size, and the UI that is shown, with the inactive
+    // objects under hiddenUi too, at the canvas's scale; each grown to the largest scale its animators'
+    // clips give it. Their labels are made (numbers: their glyph strips). The frames that later show
+    // them then neither bake nor shape. Nothing happens without a back-end.
+    void prebake(float orthographicSize, std::span<GameObject* const> hiddenUi = {});
+    // Asks for a sprite that a world renderer will be given later (a bow or digit picked when shown)
+    // at the size that renderer would show it; baked by the next prebake() or frame.
+    void prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, float orthographicSize);
+
     const RenderStats& stats() const { return stats_; }
     LabelCache& labels() { return labels_; }
     // The pixel size a sprite's texture has now; false when it has none.
@@ -134,6 +147,11 @@ class Renderer final : public EngineSystem {
     };
 
     void syncScreen();
+    bool cpuTarget() const;
+    void prebakeUi(GameObject& go, const Canvas& canvas, bool hidden);
+    // The label's runs in labelRuns_, at the canvas's scale times factor; true when a run has its own colour.
+    bool fillLabelRuns(const Text& text, float scale, float factor);
+    static LabelLayout labelLayout(const Text& text, float scale);
     void collectUi();
     void collectWorld(const Camera* camera);
     void addSprite(const SpriteRenderer& r, const Affine2D& worldToWindow, const Canvas* canvas,

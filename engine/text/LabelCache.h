@@ -1,7 +1,9 @@
 #pragma once
 // Rendered labels kept as textures, keyed by everything that shapes the picture (text, pixel size,
 // colour, weight, wrap width, alignment, line spacing, font). An unchanged label is a lookup that
-// neither renders nor allocates; entries no frame has used for a while are released.
+// neither renders nor allocates; entries no frame has used for a while are released once the cache
+// holds more than kKeepPixels, so a screen shown again (the start panel after a mission) is not
+// rendered anew.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +32,8 @@ class LabelCache {
     };
     // Frames an entry survives without being used.
     static constexpr uint64_t kKeepFrames = 120;
+    // Pixels (4 bytes each) of pictures kept even when unused.
+    static constexpr size_t kKeepPixels = size_t{1} << 20;
 
     explicit LabelCache(FontLibrary& fonts);
     ~LabelCache();
@@ -85,6 +89,7 @@ class LabelCache {
     Entry none_;
     uint64_t frame_ = 0;
     uint64_t rerenders_ = 0;
+    size_t pixels_ = 0;  // of every entry's picture
     int frameRerenders_ = 0;
 };
 

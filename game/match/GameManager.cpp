@@ -18,6 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -29,6 +30,7 @@
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ItemEarn.h"
+#include "game/fighters/NumberSpr.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/fighters/ObstaclesBase.h"
 #include "game/framework/EventManager.h"
@@ -236,6 +238,31 @@ void GameManager::onStartGame() {
     currentRound = -1;
     stockEnemies(currentMission.enemyInfos);
     nextRound();
+    prebakeMission();
+}
+
+void GameManager::prebakeMission() {
+    Renderer* r = Engine::get().findSystem<Renderer>();
+    if (!r) return;
+    const float ortho = CameraMove::cameraOrtho;
+    if (ObjectPooling* pool = ObjectPooling::ins.get()) {
+        const SpriteRenderer* arrow = nullptr;
+        for (const auto& a : pool->arrow_idle)
+            if (a && a->spr && !arrow) arrow = a->spr.get();
+        for (const auto& e : pool->listPeron) {
+            if (!e || !e->archerySpr || !dataHolder) continue;
+            r->prebakeLike(dataHolder->getArcherySpr(e->idArchery), *e->archerySpr, ortho);
+            const auto id = static_cast<size_t>(e->idArchery);
+            if (arrow && e->idArchery >= 0 && id < pool->arrow_sprs.size())
+                r->prebakeLike(pool->arrow_sprs[id], *arrow, ortho);
+        }
+        if (!pool->listEffnum.empty() && pool->listEffnum[0] && pool->listEffnum[0]->sprs[0])
+            for (const auto& digit : pool->listEffnum[0]->numSprs)
+                r->prebakeLike(digit, *pool->listEffnum[0]->sprs[0], ortho);
+    }
+    // The round's HUD shows its boss bar later.
+    GameObject* hud = ui_Controller ? ui_Controller->infoGroup.get() : nullptr;
+    r->prebake(ortho, std::span(&hud, hud ? 1 : 0));
 }
 
 void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {

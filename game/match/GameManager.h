@@ -191,6 +191,9 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     // name: a defeated enemy is stored only seconds after the next round began), so no round change
     // builds one.
     void stockEnemies(const std::vector<EnemyInfo>& rounds);
+    // Bakes the mission's pictures before its rounds draw them (the bows, arrows and digits picked
+    // only when shown included).
+    void prebakeMission();
     bool skipEmptyMission();
     // Saved values the match cannot use (a mission index outside the table, negative stocks) are
     // logged and brought back in range before anything reads them.
