@@ -329,15 +329,13 @@ LabelLayout Renderer::labelLayout(const Text& text, float scale) {
             text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
 }
 
-void Renderer::addLabel(const Text& text, const Canvas& canvas) {
+// Shapes the label (or lays it out from its number strip, glyphCount >= 0) at the canvas's scale,
+// shrunk to fit its rect when asked; width and height 0 when nothing shows.
+const LabelCache::Entry* Renderer::shapeLabel(const Text& text, float scale, int& width, int& height,
+                                              int& glyphCount) {
     const auto& runs = text.runs();
-    if (runs.empty()) return;
-    Color tint = text.effectiveColor();
-    if (tint.a <= 0) return;
-    float scale = canvas.scaleFactor();
     const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
-    auto fillRuns = [&](float factor) { fillLabelRuns(text, scale, factor); };
-    Rect rect = text.rectTransform().rect();
+    const Rect rect = text.rectTransform().rect();
     const LabelLayout layout = labelLayout(text, scale);
     Text::FitMemo& memo = text.fitMemo();
     const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
@@ -347,9 +345,10 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     // score neither shapes text nor makes a picture to keep.
     const bool numeric = cpuFrame_ && !coloured && runs.size() == 1 && GlyphStrip::covers(runs[0].text);
     const LabelCache::Entry* entry = nullptr;
-    int width = 0, height = 0, glyphCount = -1;
+    width = height = 0;
+    glyphCount = -1;
     auto shape = [&] {
-        fillRuns(factor);
+        fillLabelRuns(text, scale, factor);
         const LabelRun& r = labelRuns_[0];
         const GlyphStrip* strip = numeric ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
         if (strip && strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount,
@@ -371,8 +370,21 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         }
         memo = {text.version(), rect.width, rect.height, scale, factor};
     }
+    if (glyphCount < 0 && !entry->texture && entry->pixels.empty()) width = height = 0;
+    return entry;
+}
+
+void Renderer::addLabel(const Text& text, const Canvas& canvas) {
+    const auto& runs = text.runs();
+    if (runs.empty()) return;
+    Color tint = text.effectiveColor();
+    if (tint.a <= 0) return;
+    const float scale = canvas.scaleFactor();
+    const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    const Rect rect = text.rectTransform().rect();
+    int width = 0, height = 0, glyphCount = -1;
+    const LabelCache::Entry* entry = shapeLabel(text, scale, width, height, glyphCount);
     if (width <= 0 || height <= 0) return;
-    if (glyphCount < 0 && !entry->texture && entry->pixels.empty()) return;
 
     float tw = static_cast<float>(width) / scale, th = static_cast<float>(height) / scale;
     float x0 = rect.x + (rect.width - tw) * horizontalFactor(text.alignment());
@@ -381,7 +393,7 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     it.kind = Item::Kind::Label;
     it.component = &text;
     it.canvas = &canvas;
-    if (entry) {
+    if (entry && glyphCount < 0) {
         it.texture = entry->texture;
         if (!entry->pixels.empty()) it.labelPixels = {entry->pixels.data(), width, height};
     }
@@ -534,6 +546,7 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
     }
     bakeWanted();
     cpuFrame_ = wasCpu;
+    prebakeRerenders_ = labels_.rerendersThisFrame();
 }
 
 // What is shown, and with hidden, the inactive objects too (the bars a round opens later); not every
@@ -566,12 +579,8 @@ void Renderer::prebakeUi(GameObject& go, const Canvas& canvas, bool hidden) {
                 std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * scale))),
                 text->bold());
         } else if (text) {
-            const float factor = text->shrinkToFit() ? text->fitMemo().factor : 1.f;
-            const bool coloured = fillLabelRuns(*text, scale, factor);
-            if (cpuFrame_ && !coloured && labelRuns_.size() == 1 && GlyphStrip::covers(labelRuns_[0].text))
-                labels_.glyphStrip(labelRuns_[0].pixelSize, labelRuns_[0].bold);
-            else if ((!text->shrinkToFit() || text->fitMemo().version == text->version()))
-                labels_.get(labelRuns_, labelLayout(*text, scale));
+            int width = 0, height = 0, glyphCount = 0;
+            shapeLabel(*text, scale, width, height, glyphCount);
         }
     }
     const auto& kids = go.transform().children();
@@ -933,7 +942,8 @@ void Renderer::drawFrame() {
     drawItems(ui_, worldToWindow);
     if (!cpuFrame_) SDL_RenderSetClipRect(r, nullptr);
 
-    stats_.labelsRerendered = labels_.rerendersThisFrame();
+    stats_.labelsRerendered = labels_.rerendersThisFrame() - prebakeRerenders_;
+    prebakeRerenders_ = 0;
     labels_.endFrame();
     if (frame_ % kExpiredSweepFrames == 0) releaseExpiredSprites();
     stats_.bakedSprites = static_cast<int>(baked_.size());

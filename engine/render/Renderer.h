@@ -152,6 +152,8 @@ class Renderer final : public EngineSystem {
     // The label's runs in labelRuns_, at the canvas's scale times factor; true when a run has its own colour.
     bool fillLabelRuns(const Text& text, float scale, float factor);
     static LabelLayout labelLayout(const Text& text, float scale);
+    const LabelCache::Entry* shapeLabel(const Text& text, float scale, int& width, int& height,
+                                        int& glyphCount);
     void collectUi();
     void collectWorld(const Camera* camera);
     void addSprite(const SpriteRenderer& r, const Affine2D& worldToWindow, const Canvas* canvas,
@@ -194,6 +196,7 @@ class Renderer final : public EngineSystem {
     std::array<GlyphStrip::Placement, 64> glyphPlaced_{};
     std::vector<uint32_t> bakePixels_;
     uint64_t frame_ = 0;
+    int prebakeRerenders_ = 0;  // labels made by a prebake since the last frame, not by the frame
     int currentClip_[4] = {-1, -1, -1, -1};
     // This frame is drawn on the CPU (SDL's software geometry allocates per quad and scans every
     // triangle's bounding box).
