@@ -260,6 +260,8 @@ void GameManager::prebakeMission() {
             for (const auto& digit : pool->listEffnum[0]->numSprs)
                 r->prebakeLike(digit, *pool->listEffnum[0]->sprs[0], ortho);
     }
+    if (ItemEarn* gift = ItemEarn::ins.get(); gift && gift->spr)
+        for (const auto& item : gift->items) r->prebakeLike(item, *gift->spr, ortho);
     // The round's HUD shows its boss bar later.
     GameObject* hud = ui_Controller ? ui_Controller->infoGroup.get() : nullptr;
     r->prebake(ortho, std::span(&hud, hud ? 1 : 0));

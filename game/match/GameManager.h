@@ -191,7 +191,7 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     // name: a defeated enemy is stored only seconds after the next round began), so no round change
     // builds one.
     void stockEnemies(const std::vector<EnemyInfo>& rounds);
-    // Bakes the mission's pictures before its rounds draw them (the bows, arrows and digits picked
+    // Bakes the mission's pictures before its rounds draw them (the bows, arrows, digits and gifts picked
     // only when shown included).
     void prebakeMission();
     bool skipEmptyMission();
