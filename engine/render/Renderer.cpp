@@ -104,9 +104,11 @@ Renderer::Backend Renderer::backend() const {
 }
 
 void Renderer::forgetBackendTextures() {
-    for (auto& [sprite, b] : baked_)
-        if (b.texture) SDL_DestroyTexture(b.texture);
-    baked_.clear();
+    for (auto* map : {&baked_, &bakedUi_}) {
+        for (auto& [sprite, b] : *map)
+            if (b.texture) SDL_DestroyTexture(b.texture);
+        map->clear();
+    }
     labels_.clear();
 }
 
@@ -117,14 +119,15 @@ void Renderer::releaseTextures() {
 // Most sprites are assets that live as long as the program, but one made at run time (a picture of
 // the screen) can go; its texture goes with it instead of waiting for a sprite at the same address.
 void Renderer::releaseExpiredSprites() {
-    for (auto it = baked_.begin(); it != baked_.end();) {
-        if (it->second.owner.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = baked_.erase(it);
-        } else {
-            ++it;
+    for (auto* map : {&baked_, &bakedUi_})
+        for (auto it = map->begin(); it != map->end();) {
+            if (it->second.owner.expired()) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 bool Renderer::openWindow(const WindowOptions& options) {
@@ -192,17 +195,20 @@ Affine2D Renderer::screenToWindow() const {
 }
 
 bool Renderer::bakedSize(const Sprite& sprite, int& width, int& height) const {
-    auto it = baked_.find(&sprite);
-    if (it == baked_.end() || (!it->second.texture && it->second.cpu.empty())) return false;
-    width = it->second.width;
-    height = it->second.height;
-    return true;
+    for (const auto* map : {&baked_, &bakedUi_}) {
+        auto it = map->find(&sprite);
+        if (it == map->end() || (!it->second.texture && it->second.cpu.empty())) continue;
+        width = it->second.width;
+        height = it->second.height;
+        return true;
+    }
+    return false;
 }
 
 // ---- collecting -------------------------------------------------------------------------------
 
-Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q) {
-    auto [it, inserted] = baked_.try_emplace(sprite.get());
+Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q, bool ui) {
+    auto [it, inserted] = (ui ? bakedUi_ : baked_).try_emplace(sprite.get());
     Baked& b = it->second;
     if (!inserted && b.owner.expired()) {
         // The sprite died and another took its address: start over.
@@ -303,7 +309,7 @@ void Renderer::addImage(const Image& image, const Canvas& canvas) {
     setClipFrom(it, image);
     if (image.sprite()) {
         it.sprite = &image.sprite();
-        it.baked = want(image.sprite(), it.quad);
+        it.baked = want(image.sprite(), it.quad, true);
     }
     ui_.push_back(it);
 }
@@ -482,9 +488,29 @@ bool Renderer::cpuTarget() const {
 
 namespace {
 
-// The largest scale (per axis, by magnitude) each level from t up may have: its own now, or what
-// an animator on it or above it gives it.
-Vec2 largestScale(const Transform& t, bool relative) {
+// The product of the scales (per axis, by magnitude) from t up: each level's own now or, with
+// animated, the largest an animator on it or above it gives it. With root and parent, the chain is
+// taken as if root were placed under parent at scale 1 (a pooled effect put where it shows).
+Vec2 chainScale(const Transform& t, bool animated, const Transform* root = nullptr,
+                const Transform* parent = nullptr) {
+    Vec2 out{1, 1};
+    for (const Transform* level = &t; level;) {
+        const Vec3 now = level == root ? Vec3{1, 1, 1} : level->localScale();
+        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
+        if (animated)
+            for (const Transform* owner = level; owner; owner = owner->parent())
+                if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
+                    const Vec2 m = a->largestScale(*level);
+                    largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
+                }
+        out = {out.x * largest.x, out.y * largest.y};
+        level = level == root ? parent : level->parent();
+    }
+    return out;
+}
+
+// How much larger than now the animators may make t, per axis (a level at scale 0 counts as 1).
+Vec2 animatedGrowth(const Transform& t) {
     Vec2 out{1, 1};
     for (const Transform* level = &t; level; level = level->parent()) {
         const Vec3 now = level->localScale();
@@ -494,16 +520,18 @@ Vec2 largestScale(const Transform& t, bool relative) {
                 const Vec2 m = a->largestScale(*level);
                 largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
             }
-        if (!relative) {
-            out.x *= largest.x;
-            out.y *= largest.y;
-        } else {
-            // A level animated up from nothing (a pooled pop-up at scale 0) is left as it is.
-            out.x *= std::fabs(now.x) > 1e-3f ? largest.x / std::fabs(now.x) : 1.f;
-            out.y *= std::fabs(now.y) > 1e-3f ? largest.y / std::fabs(now.y) : 1.f;
-        }
+        out.x *= std::fabs(now.x) > 1e-3f ? largest.x / std::fabs(now.x) : 1.f;
+        out.y *= std::fabs(now.y) > 1e-3f ? largest.y / std::fabs(now.y) : 1.f;
     }
     return out;
+}
+
+// The object and everything below it, active or not.
+template <class F>
+void visitSubtree(GameObject& go, F&& f) {
+    f(go);
+    const auto& kids = go.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) visitSubtree(kids[i]->gameObject(), f);
 }
 
 // The quad of a w × h pixel picture, as want() reads one.
@@ -520,21 +548,63 @@ void Renderer::prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, 
     if (!sdl_ || !sprite || Canvas::rootCanvasOf(like.transform())) return;
     const float pxPerUnit =
         static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
-    const Vec2 scale = largestScale(like.transform(), false);
+    const Vec2 scale = chainScale(like.transform(), true);
     Quad q;
     sizedQuad(sprite->size.x * scale.x * pxPerUnit, sprite->size.y * scale.y * pxPerUnit, q.corner);
     want(sprite, q);
 }
 
-void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hiddenUi) {
+void Renderer::wantAnimated(const SpritePtr& sprite, const Quad& rest, const Quad& largest, bool ui) {
+    const float grownW = (largest.corner[1] - largest.corner[0]).length(),
+                grownH = (largest.corner[3] - largest.corner[0]).length();
+    const float restW = (rest.corner[1] - rest.corner[0]).length(),
+                restH = (rest.corner[3] - rest.corner[0]).length();
+    if (grownW <= restW + 1.f && grownH <= restH + 1.f) {
+        if (restW >= 1.f && restH >= 1.f) want(sprite, rest, ui);
+        return;
+    }
+    animatedWants_.push_back({sprite, rest, largest, ui});
+}
+
+void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld,
+                       std::span<GameObject* const> hiddenUi, std::span<const Placed> placed) {
     syncScreen();
     if (!sdl_ || !Engine::exists()) return;
     const bool wasCpu = cpuFrame_;
     cpuFrame_ = cpuTarget();
     labels_.setKeepPixels(cpuFrame_);
+    animatedWants_.clear();
+    const float pxPerUnit =
+        static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
+    auto wantWorld = [&](const SpriteRenderer& r, const Transform* root, const Transform* parent) {
+        if (!r.sprite() || r.pendingDestroy() || r.gameObject().isPendingDestroy()) return;
+        if (!parent && Canvas::rootCanvasOf(r.transform())) return;  // drawn at the canvas's scale
+        const Vec2 size{r.sprite()->size.x * pxPerUnit, r.sprite()->size.y * pxPerUnit};
+        const Vec2 now = chainScale(r.transform(), false, root, parent);
+        const Vec2 largest = chainScale(r.transform(), true, root, parent);
+        Quad rest, grown;
+        sizedQuad(size.x * now.x, size.y * now.y, rest.corner);
+        sizedQuad(size.x * largest.x, size.y * largest.y, grown.corner);
+        wantAnimated(r.sprite(), rest, grown, false);
+    };
+    // Hidden objects only where they were named: a pooled effect is shown under another parent, at
+    // a scale its place in the pool does not tell.
     for (SpriteRenderer* r : SpriteRenderer::all())
-        if (r->sprite() && !r->pendingDestroy() && !r->gameObject().isPendingDestroy())
-            prebakeLike(r->sprite(), *r, orthographicSize);
+        if (r->gameObject().activeInHierarchy()) wantWorld(*r, nullptr, nullptr);
+    for (GameObject* root : hiddenWorld)
+        if (root && !root->activeInHierarchy())
+            visitSubtree(*root, [&](GameObject& go) {
+                for (const auto& c : go.components())
+                    if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+                        wantWorld(*r, nullptr, nullptr);
+            });
+    for (const Placed& p : placed)
+        if (p.pooled && p.parent)
+            visitSubtree(*p.pooled, [&](GameObject& go) {
+                for (const auto& c : go.components())
+                    if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+                        wantWorld(*r, &p.pooled->transform(), p.parent);
+            });
     if (UiEventSystem* ui = Engine::get().findSystem<UiEventSystem>()) {
         ui->syncCanvases();
         for (Canvas* canvas : ui->canvases())
@@ -544,6 +614,16 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
             if (const Canvas* canvas = root ? Canvas::rootCanvasOf(root->transform()) : nullptr)
                 prebakeUi(*root, *canvas, true);
     }
+    // A sprite that something also shows at rest is baked at its rest size (an animation that grows
+    // it bakes when it plays), so the still picture is not sampled down from a larger one; a sprite
+    // seen only while animated (a hit burst, a pop) is baked at the largest size its clips reach.
+    for (const AnimatedWant& a : animatedWants_) {
+        auto& map = a.ui ? bakedUi_ : baked_;
+        auto it = map.find(a.sprite.get());
+        const bool shownAtRest = it != map.end() && it->second.touched;
+        want(a.sprite, shownAtRest ? a.rest : a.largest, a.ui);
+    }
+    animatedWants_.clear();
     bakeWanted();
     cpuFrame_ = wasCpu;
     prebakeRerenders_ = labels_.rerendersThisFrame();
@@ -560,19 +640,21 @@ void Renderer::prebakeUi(GameObject& go, const Canvas& canvas, bool hidden) {
             image->drawRect(local, uv);
             if (local.empty()) continue;
             const Affine2D m = image->rectTransform().screenMatrix();
-            const Vec2 growth = largestScale(image->transform(), true);
-            Quad q;
-            sizedQuad(
-                (m.apply({local.xMax(), local.yMax()}) - m.apply({local.xMin(), local.yMax()})).length() *
-                    growth.x,
-                (m.apply({local.xMin(), local.yMin()}) - m.apply({local.xMin(), local.yMax()})).length() *
-                    growth.y,
-                q.corner);
-            q.u0 = uv.xMin();
-            q.u1 = uv.xMax();
-            q.v0 = 1.f - uv.yMax();
-            q.v1 = 1.f - uv.yMin();
-            want(image->sprite(), q);
+            const Vec2 growth = animatedGrowth(image->transform());
+            const float w =
+                (m.apply({local.xMax(), local.yMax()}) - m.apply({local.xMin(), local.yMax()})).length();
+            const float h =
+                (m.apply({local.xMin(), local.yMin()}) - m.apply({local.xMin(), local.yMax()})).length();
+            Quad rest, grown;
+            sizedQuad(w, h, rest.corner);
+            sizedQuad(w * growth.x, h * growth.y, grown.corner);
+            for (Quad* q : {&rest, &grown}) {
+                q->u0 = uv.xMin();
+                q->u1 = uv.xMax();
+                q->v0 = 1.f - uv.yMax();
+                q->v1 = 1.f - uv.yMin();
+            }
+            wantAnimated(image->sprite(), rest, grown, true);
         } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->runs().empty()) {
             // A label whose text comes when it is first shown: its face at least is opened now.
             FontLibrary::shared().font(
@@ -946,7 +1028,7 @@ void Renderer::drawFrame() {
     prebakeRerenders_ = 0;
     labels_.endFrame();
     if (frame_ % kExpiredSweepFrames == 0) releaseExpiredSprites();
-    stats_.bakedSprites = static_cast<int>(baked_.size());
+    stats_.bakedSprites = static_cast<int>(baked_.size() + bakedUi_.size());
 
     if (!screenshotFile_.empty()) {
         Texture2D shot;

@@ -90,12 +90,20 @@ class Renderer final : public EngineSystem {
     bool lastScreenshotWritten() const { return screenshotOk_; }
 
     // Bakes now, outside any frame, the sprites a stretch of play will show at the largest size it
-    // shows them: every world sprite (also on inactive objects, such as pooled enemies and effects) as
-    // the camera shows it at this orthographic size, and the UI that is shown, with the inactive
-    // objects under hiddenUi too, at the canvas's scale; each grown to the largest scale its animators'
-    // clips give it. Their labels are made (numbers: their glyph strips). The frames that later show
-    // them then neither bake nor shape. Nothing happens without a back-end.
-    void prebake(float orthographicSize, std::span<GameObject* const> hiddenUi = {});
+    // shows them: the world's shown sprites, with the inactive objects under hiddenWorld too (pooled
+    // enemies), as the camera shows them at this orthographic size; the shown UI, with the inactive
+    // objects under hiddenUi too, at the canvas's scale. A sprite seen only while an animator grows it
+    // is baked at the largest scale its clips give it. Their labels are made (numbers: their glyph
+    // strips). The frames that later show them then neither bake nor shape. Nothing happens without a
+    // back-end.
+    // A pooled object shown under another parent, at scale 1 there (a hit burst on the zone it hit):
+    // its sprites are baked as they will show there.
+    struct Placed {
+        GameObject* pooled = nullptr;
+        const Transform* parent = nullptr;
+    };
+    void prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld = {},
+                 std::span<GameObject* const> hiddenUi = {}, std::span<const Placed> placed = {});
     // Asks for a sprite that a world renderer will be given later (a bow or digit picked when shown)
     // at the size that renderer would show it; baked by the next prebake() or frame.
     void prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, float orthographicSize);
@@ -149,6 +157,8 @@ class Renderer final : public EngineSystem {
     void syncScreen();
     bool cpuTarget() const;
     void prebakeUi(GameObject& go, const Canvas& canvas, bool hidden);
+    // Wants the rest size now, or, when an animation grows the picture, notes both for the prebake.
+    void wantAnimated(const SpritePtr& sprite, const Quad& rest, const Quad& largest, bool ui);
     // The label's runs in labelRuns_, at the canvas's scale times factor; true when a run has its own colour.
     bool fillLabelRuns(const Text& text, float scale, float factor);
     static LabelLayout labelLayout(const Text& text, float scale);
@@ -161,7 +171,7 @@ class Renderer final : public EngineSystem {
     void addLine(const LineRenderer& r, const Canvas* canvas, std::vector<Item>& out);
     void addImage(const Image& image, const Canvas& canvas);
     void addLabel(const Text& text, const Canvas& canvas);
-    Baked* want(const SpritePtr& sprite, const Quad& q);
+    Baked* want(const SpritePtr& sprite, const Quad& q, bool ui = false);
     void bakeWanted();
     void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
     void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
@@ -181,7 +191,9 @@ class Renderer final : public EngineSystem {
     bool drawEachFrame_ = true;
     RenderStats stats_;
     LabelCache labels_;
-    std::unordered_map<const Sprite*, Baked> baked_;
+    // A sprite shown both in the world and as a UI picture (a fighter's hit point bar and the boss
+    // bar) is baked once for each, so the small one is not sampled down from the large one.
+    std::unordered_map<const Sprite*, Baked> baked_, bakedUi_;
     std::vector<Baked*> touched_;
     std::vector<Item> world_, ui_;
     std::vector<SDL_Vertex> vertices_;
@@ -189,6 +201,12 @@ class Renderer final : public EngineSystem {
     std::vector<Vec2> linePoints_;
     std::vector<float> lineAlong_;
     std::vector<LabelRun> labelRuns_;
+    struct AnimatedWant {
+        SpritePtr sprite;
+        Quad rest, largest;
+        bool ui = false;
+    };
+    std::vector<AnimatedWant> animatedWants_;
     // This frame's labels placed from number strips, one picture after another (offsets, as it may
     // grow while the first frames warm it up).
     std::vector<uint32_t> glyphArena_;

@@ -27,6 +27,8 @@
 #include "game/data/EnemyRoster.h"
 #include "game/data/GameTool.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/BoxTrigger.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ItemEarn.h"
@@ -262,9 +264,36 @@ void GameManager::prebakeMission() {
     }
     if (ItemEarn* gift = ItemEarn::ins.get(); gift && gift->spr)
         for (const auto& item : gift->items) r->prebakeLike(item, *gift->spr, ortho);
-    // The round's HUD shows its boss bar later.
+    // The stocked enemies, the obstacles, a coin and a headshot come in later where they are; a hit burst
+    // shows on the zone it hit; the round's HUD shows its boss bar later. The lists are kept, so a mission
+    // start does not allocate them again.
+    static std::vector<GameObject*> hidden;
+    static std::vector<Renderer::Placed> placed;
+    hidden.clear();
+    placed.clear();
+    if (ObjectPooling* pool = ObjectPooling::ins.get()) {
+        GameObject* burst = pool->listEffHealth.empty() ? nullptr : pool->listEffHealth[0].get();
+        static std::vector<BoxTrigger*> zones;
+        auto fighter = [&](GameObject& go) {
+            zones.clear();
+            go.getComponentsInChildren<BoxTrigger>(zones, true);
+            for (const BoxTrigger* zone : zones)
+                if (burst) placed.push_back({burst, &zone->transform()});
+        };
+        if (Hero* h = hero.get()) fighter(h->gameObject());
+        for (const auto& e : pool->listPeron)
+            if (e) {
+                hidden.push_back(&e->gameObject());
+                fighter(e->gameObject());
+            }
+        if (!pool->listEffHeadshot.empty() && pool->listEffHeadshot[0])
+            hidden.push_back(pool->listEffHeadshot[0].get());
+        if (!pool->listCoin.empty() && pool->listCoin[0]) hidden.push_back(&pool->listCoin[0]->gameObject());
+    }
+    for (ObstaclesBase* o : {shaw.get(), wood.get(), rope.get()})
+        if (Transform* root = o ? o->transform().parent() : nullptr) hidden.push_back(&root->gameObject());
     GameObject* hud = ui_Controller ? ui_Controller->infoGroup.get() : nullptr;
-    r->prebake(ortho, std::span(&hud, hud ? 1 : 0));
+    r->prebake(ortho, hidden, std::span(&hud, hud ? 1 : 0), placed);
 }
 
 void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {
