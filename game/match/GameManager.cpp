@@ -264,9 +264,9 @@ void GameManager::prebakeMission() {
     }
     if (ItemEarn* gift = ItemEarn::ins.get(); gift && gift->spr)
         for (const auto& item : gift->items) r->prebakeLike(item, *gift->spr, ortho);
-    // The stocked enemies, the obstacles and a coin come in later where they are; a hit burst
-    // shows on the zone it hit; the round's HUD shows its boss bar later. The lists are kept, so a mission
-    // start does not allocate them again.
+    // The stocked enemies, the obstacles, a coin and a headshot come in later where they are; a hit
+    // burst shows on the zone it hit; the round's HUD shows its boss bar later. The lists are kept, so
+    // a mission start does not allocate them again.
     static std::vector<GameObject*> hidden;
     static std::vector<Renderer::Placed> placed;
     hidden.clear();
@@ -286,6 +286,8 @@ void GameManager::prebakeMission() {
                 hidden.push_back(&e->gameObject());
                 fighter(e->gameObject());
             }
+        if (!pool->listEffHeadshot.empty() && pool->listEffHeadshot[0])
+            hidden.push_back(pool->listEffHeadshot[0].get());
         if (!pool->listCoin.empty() && pool->listCoin[0]) hidden.push_back(&pool->listCoin[0]->gameObject());
     }
     for (ObstaclesBase* o : {shaw.get(), wood.get(), rope.get()})
