@@ -281,6 +281,7 @@ void GameManager::prebakeMission() {
                 if (burst) placed.push_back({burst, &zone->transform()});
         };
         if (Hero* h = hero.get()) fighter(h->gameObject());
+        if (Enemy* e = enemyIns.get()) fighter(e->gameObject());
         for (const auto& e : pool->listPeron)
             if (e) {
                 hidden.push_back(&e->gameObject());
