@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -88,6 +89,23 @@ void Animator::play(std::string_view name) {
     if (!isActiveAndEnabled()) playedWhileDisabled_ = true;
     if (!s.bound || !bindingsValid(s)) bind(s);
     applyPose(0, serial);
+}
+
+Vec2 Animator::largestScale(const Transform& target) const {
+    Vec2 out{0, 0};
+    for (const State& state : states_) {
+        if (!state.clip) continue;
+        for (const AnimationTrack& track : state.clip->tracks()) {
+            if (track.property != TrackProperty::Scale) continue;
+            const Transform* t = track.path.empty() ? &transform() : transform().find(track.path);
+            if (t != &target) continue;
+            for (const Keyframe& k : track.keys) {
+                out.x = std::max(out.x, std::fabs(k.value[0]));
+                out.y = std::max(out.y, std::fabs(k.value[1]));
+            }
+        }
+    }
+    return out;
 }
 
 bool Animator::isPlaying(std::string_view state) const {

@@ -50,6 +50,10 @@ class Animator final : public Behaviour {
     AnimatorUpdateMode updateMode() const { return updateMode_; }
     void setUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
 
+    // The largest scale (x, y, by magnitude) any of this animator's clips give the target; zero where
+    // none animates it. The renderer bakes animated sprites at that size before they are shown.
+    Vec2 largestScale(const Transform& target) const;
+
     // Resolves the current state's track paths again (after its objects were re-parented or renamed).
     void rebind();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,9 +104,11 @@ Renderer::Backend Renderer::backend() const {
 }
 
 void Renderer::forgetBackendTextures() {
-    for (auto& [sprite, b] : baked_)
-        if (b.texture) SDL_DestroyTexture(b.texture);
-    baked_.clear();
+    for (auto* map : {&baked_, &bakedUi_}) {
+        for (auto& [sprite, b] : *map)
+            if (b.texture) SDL_DestroyTexture(b.texture);
+        map->clear();
+    }
     labels_.clear();
 }
 
@@ -116,14 +119,15 @@ void Renderer::releaseTextures() {
 // Most sprites are assets that live as long as the program, but one made at run time (a picture of
 // the screen) can go; its texture goes with it instead of waiting for a sprite at the same address.
 void Renderer::releaseExpiredSprites() {
-    for (auto it = baked_.begin(); it != baked_.end();) {
-        if (it->second.owner.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = baked_.erase(it);
-        } else {
-            ++it;
+    for (auto* map : {&baked_, &bakedUi_})
+        for (auto it = map->begin(); it != map->end();) {
+            if (it->second.owner.expired()) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 bool Renderer::openWindow(const WindowOptions& options) {
@@ -191,17 +195,20 @@ Affine2D Renderer::screenToWindow() const {
 }
 
 bool Renderer::bakedSize(const Sprite& sprite, int& width, int& height) const {
-    auto it = baked_.find(&sprite);
-    if (it == baked_.end() || (!it->second.texture && it->second.cpu.empty())) return false;
-    width = it->second.width;
-    height = it->second.height;
-    return true;
+    for (const auto* map : {&baked_, &bakedUi_}) {
+        auto it = map->find(&sprite);
+        if (it == map->end() || (!it->second.texture && it->second.cpu.empty())) continue;
+        width = it->second.width;
+        height = it->second.height;
+        return true;
+    }
+    return false;
 }
 
 // ---- collecting -------------------------------------------------------------------------------
 
-Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q) {
-    auto [it, inserted] = baked_.try_emplace(sprite.get());
+Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q, bool ui) {
+    auto [it, inserted] = (ui ? bakedUi_ : baked_).try_emplace(sprite.get());
     Baked& b = it->second;
     if (!inserted && b.owner.expired()) {
         // The sprite died and another took its address: start over.
@@ -302,9 +309,75 @@ void Renderer::addImage(const Image& image, const Canvas& canvas) {
     setClipFrom(it, image);
     if (image.sprite()) {
         it.sprite = &image.sprite();
-        it.baked = want(image.sprite(), it.quad);
+        it.baked = want(image.sprite(), it.quad, true);
     }
     ui_.push_back(it);
+}
+
+bool Renderer::fillLabelRuns(const Text& text, float scale, float factor) {
+    const auto& runs = text.runs();
+    const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    labelRuns_.clear();
+    for (const TextRun& r : runs) {
+        // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
+        Color c = coloured ? text.runColor(r) : Color::white();
+        if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
+        int px =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale * factor)));
+        labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
+    }
+    return coloured;
+}
+
+LabelLayout Renderer::labelLayout(const Text& text, float scale) {
+    const Rect rect = text.rectTransform().rect();
+    return {hAlign(text.alignment()), text.lineSpacing(),
+            text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
+}
+
+// Shapes the label (or lays it out from its number strip, glyphCount >= 0) at the canvas's scale,
+// shrunk to fit its rect when asked; width and height 0 when nothing shows.
+const LabelCache::Entry* Renderer::shapeLabel(const Text& text, float scale, int& width, int& height,
+                                              int& glyphCount) {
+    const auto& runs = text.runs();
+    const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    const Rect rect = text.rectTransform().rect();
+    const LabelLayout layout = labelLayout(text, scale);
+    Text::FitMemo& memo = text.fitMemo();
+    const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
+                           memo.height == rect.height && memo.scale == scale;
+    float factor = memoValid ? memo.factor : 1.f;
+    // On a CPU frame a plain label of digits and signs is placed from the number strip: a changing
+    // score neither shapes text nor makes a picture to keep.
+    const bool numeric = cpuFrame_ && !coloured && runs.size() == 1 && GlyphStrip::covers(runs[0].text);
+    const LabelCache::Entry* entry = nullptr;
+    width = height = 0;
+    glyphCount = -1;
+    auto shape = [&] {
+        fillLabelRuns(text, scale, factor);
+        const LabelRun& r = labelRuns_[0];
+        const GlyphStrip* strip = numeric ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
+        if (strip && strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount,
+                                   width, height))
+            return;
+        glyphCount = -1;
+        entry = &labels_.get(labelRuns_, layout);
+        width = entry->width;
+        height = entry->height;
+    };
+    shape();
+    if (text.shrinkToFit() && !memoValid) {
+        // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
+        const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
+        while (width > 0 && factor > 0.5f &&
+               (static_cast<float>(width) > maxW || static_cast<float>(height) > maxH)) {
+            factor *= 0.9f;
+            shape();
+        }
+        memo = {text.version(), rect.width, rect.height, scale, factor};
+    }
+    if (glyphCount < 0 && !entry->texture && entry->pixels.empty()) width = height = 0;
+    return entry;
 }
 
 void Renderer::addLabel(const Text& text, const Canvas& canvas) {
@@ -312,51 +385,24 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     if (runs.empty()) return;
     Color tint = text.effectiveColor();
     if (tint.a <= 0) return;
-    float scale = canvas.scaleFactor();
-    bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
-    auto fillRuns = [&](float factor) {
-        labelRuns_.clear();
-        for (const TextRun& r : runs) {
-            // Plain labels render white and take their colour as a tint, so a colour change costs nothing.
-            Color c = coloured ? text.runColor(r) : Color::white();
-            if (coloured) c.a = r.hasColor ? r.color.a : 1.f;
-            int px = std::max(
-                1, static_cast<int>(std::lround(static_cast<float>(text.runSize(r)) * scale * factor)));
-            labelRuns_.push_back({r.text, c, px, r.bold || text.bold()});
-        }
-    };
-    Rect rect = text.rectTransform().rect();
-    LabelLayout layout{hAlign(text.alignment()), text.lineSpacing(),
-                       text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
-    Text::FitMemo& memo = text.fitMemo();
-    const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
-                           memo.height == rect.height && memo.scale == scale;
-    float factor = memoValid ? memo.factor : 1.f;
-    fillRuns(factor);
-    const LabelCache::Entry* entry = &labels_.get(labelRuns_, layout);
-    if (text.shrinkToFit() && !memoValid) {
-        // Steps of 10 % until the block fits; the result is kept, so this runs once per change.
-        const float maxW = rect.width * scale + 0.5f, maxH = rect.height * scale + 0.5f;
-        while (entry->width > 0 && factor > 0.5f &&
-               (static_cast<float>(entry->width) > maxW || static_cast<float>(entry->height) > maxH)) {
-            factor *= 0.9f;
-            fillRuns(factor);
-            entry = &labels_.get(labelRuns_, layout);
-        }
-        memo = {text.version(), rect.width, rect.height, scale, factor};
-    }
-    const LabelCache::Entry& e = *entry;
-    if (e.width <= 0 || (!e.texture && e.pixels.empty())) return;
+    const float scale = canvas.scaleFactor();
+    const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.hasColor; });
+    const Rect rect = text.rectTransform().rect();
+    int width = 0, height = 0, glyphCount = -1;
+    const LabelCache::Entry* entry = shapeLabel(text, scale, width, height, glyphCount);
+    if (width <= 0 || height <= 0) return;
 
-    float tw = static_cast<float>(e.width) / scale, th = static_cast<float>(e.height) / scale;
+    float tw = static_cast<float>(width) / scale, th = static_cast<float>(height) / scale;
     float x0 = rect.x + (rect.width - tw) * horizontalFactor(text.alignment());
     float y0 = rect.y + (rect.height - th) * verticalFactor(text.alignment());
     Item it;
     it.kind = Item::Kind::Label;
     it.component = &text;
     it.canvas = &canvas;
-    it.texture = e.texture;
-    if (!e.pixels.empty()) it.labelPixels = {e.pixels.data(), e.width, e.height};
+    if (entry && glyphCount < 0) {
+        it.texture = entry->texture;
+        if (!entry->pixels.empty()) it.labelPixels = {entry->pixels.data(), width, height};
+    }
     it.tint = coloured ? Color(1, 1, 1, tint.a) : tint;
     Affine2D m = screenToWindow() * text.rectTransform().screenMatrix();
     it.quad.corner[0] = m.apply({x0, y0 + th});
@@ -370,6 +416,17 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         for (Vec2& c : it.quad.corner) c += snap;
     }
     if (outside(it.quad.corner, Screen::viewRect())) return;
+    if (glyphCount >= 0) {
+        const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
+        if (glyphArenaUsed_ + need > glyphArena_.size())
+            glyphArena_.resize(
+                std::max({glyphArenaUsed_ + need, glyphArena_.size() * 2, glyphArena_.capacity()}));
+        GlyphStrip::compose(std::span(glyphPlaced_.data(), static_cast<size_t>(glyphCount)), width, height,
+                            glyphArena_.data() + glyphArenaUsed_);
+        it.glyphPixels = glyphArenaUsed_;
+        it.labelPixels = {nullptr, width, height};
+        glyphArenaUsed_ += need;
+    }
     setClipFrom(it, text);
     ui_.push_back(it);
 }
@@ -420,6 +477,197 @@ void Renderer::collectWorld(const Camera* camera) {
 }
 
 // ---- baking -----------------------------------------------------------------------------------
+
+bool Renderer::cpuTarget() const {
+    if (!sdl_) return false;
+    int outW = 0, outH = 0;
+    sdl_->outputSize(outW, outH);
+    const SDL_Surface* cpu = sdl_->cpuTarget();
+    return cpu && cpu->w == outW && cpu->h == outH && cpu->format->BytesPerPixel == 4;
+}
+
+namespace {
+
+// The product of the scales (per axis, by magnitude) from t up: each level's own now or, with
+// animated, the largest an animator on it or above it gives it. With root and parent, the chain is
+// taken as if root were placed under parent at scale 1 (a pooled effect put where it shows).
+Vec2 chainScale(const Transform& t, bool animated, const Transform* root = nullptr,
+                const Transform* parent = nullptr) {
+    Vec2 out{1, 1};
+    for (const Transform* level = &t; level;) {
+        const Vec3 now = level == root ? Vec3{1, 1, 1} : level->localScale();
+        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
+        if (animated)
+            for (const Transform* owner = level; owner; owner = owner->parent())
+                if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
+                    const Vec2 m = a->largestScale(*level);
+                    largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
+                }
+        out = {out.x * largest.x, out.y * largest.y};
+        level = level == root ? parent : level->parent();
+    }
+    return out;
+}
+
+// How much larger than now the animators may make t, per axis (a level at scale 0 counts as 1).
+Vec2 animatedGrowth(const Transform& t) {
+    Vec2 out{1, 1};
+    for (const Transform* level = &t; level; level = level->parent()) {
+        const Vec3 now = level->localScale();
+        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
+        for (const Transform* owner = level; owner; owner = owner->parent())
+            if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
+                const Vec2 m = a->largestScale(*level);
+                largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
+            }
+        out.x *= std::fabs(now.x) > 1e-3f ? largest.x / std::fabs(now.x) : 1.f;
+        out.y *= std::fabs(now.y) > 1e-3f ? largest.y / std::fabs(now.y) : 1.f;
+    }
+    return out;
+}
+
+// The object and everything below it, active or not.
+template <class F>
+void visitSubtree(GameObject& go, F&& f) {
+    f(go);
+    const auto& kids = go.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) visitSubtree(kids[i]->gameObject(), f);
+}
+
+// The quad of a w × h pixel picture, as want() reads one.
+void sizedQuad(float w, float h, Vec2 corner[4]) {
+    corner[0] = {0, 0};
+    corner[1] = {w, 0};
+    corner[2] = {w, h};
+    corner[3] = {0, h};
+}
+
+}  // namespace
+
+void Renderer::prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, float orthographicSize) {
+    if (!sdl_ || !sprite || Canvas::rootCanvasOf(like.transform())) return;
+    const float pxPerUnit =
+        static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
+    const Vec2 scale = chainScale(like.transform(), true);
+    Quad q;
+    sizedQuad(sprite->size.x * scale.x * pxPerUnit, sprite->size.y * scale.y * pxPerUnit, q.corner);
+    want(sprite, q);
+}
+
+void Renderer::wantAnimated(const SpritePtr& sprite, const Quad& rest, const Quad& largest, bool ui) {
+    const float grownW = (largest.corner[1] - largest.corner[0]).length(),
+                grownH = (largest.corner[3] - largest.corner[0]).length();
+    const float restW = (rest.corner[1] - rest.corner[0]).length(),
+                restH = (rest.corner[3] - rest.corner[0]).length();
+    if (grownW <= restW + 1.f && grownH <= restH + 1.f) {
+        if (restW >= 1.f && restH >= 1.f) want(sprite, rest, ui);
+        return;
+    }
+    animatedWants_.push_back({sprite, rest, largest, ui});
+}
+
+void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld,
+                       std::span<GameObject* const> hiddenUi, std::span<const Placed> placed) {
+    syncScreen();
+    if (!sdl_ || !Engine::exists()) return;
+    const bool wasCpu = cpuFrame_;
+    cpuFrame_ = cpuTarget();
+    labels_.setKeepPixels(cpuFrame_);
+    animatedWants_.clear();
+    const float pxPerUnit =
+        static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
+    auto wantWorld = [&](const SpriteRenderer& r, const Transform* root, const Transform* parent) {
+        if (!r.sprite() || r.pendingDestroy() || r.gameObject().isPendingDestroy()) return;
+        if (!parent && Canvas::rootCanvasOf(r.transform())) return;  // drawn at the canvas's scale
+        const Vec2 size{r.sprite()->size.x * pxPerUnit, r.sprite()->size.y * pxPerUnit};
+        const Vec2 now = chainScale(r.transform(), false, root, parent);
+        const Vec2 largest = chainScale(r.transform(), true, root, parent);
+        Quad rest, grown;
+        sizedQuad(size.x * now.x, size.y * now.y, rest.corner);
+        sizedQuad(size.x * largest.x, size.y * largest.y, grown.corner);
+        wantAnimated(r.sprite(), rest, grown, false);
+    };
+    // Hidden objects only where they were named: a pooled effect is shown under another parent, at
+    // a scale its place in the pool does not tell.
+    for (SpriteRenderer* r : SpriteRenderer::all())
+        if (r->gameObject().activeInHierarchy()) wantWorld(*r, nullptr, nullptr);
+    for (GameObject* root : hiddenWorld)
+        if (root && !root->activeInHierarchy())
+            visitSubtree(*root, [&](GameObject& go) {
+                for (const auto& c : go.components())
+                    if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+                        wantWorld(*r, nullptr, nullptr);
+            });
+    for (const Placed& p : placed)
+        if (p.pooled && p.parent)
+            visitSubtree(*p.pooled, [&](GameObject& go) {
+                for (const auto& c : go.components())
+                    if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+                        wantWorld(*r, &p.pooled->transform(), p.parent);
+            });
+    if (UiEventSystem* ui = Engine::get().findSystem<UiEventSystem>()) {
+        ui->syncCanvases();
+        for (Canvas* canvas : ui->canvases())
+            if (canvas && !canvas->gameObject().isPendingDestroy())
+                prebakeUi(canvas->gameObject(), *canvas, false);
+        for (GameObject* root : hiddenUi)
+            if (const Canvas* canvas = root ? Canvas::rootCanvasOf(root->transform()) : nullptr)
+                prebakeUi(*root, *canvas, true);
+    }
+    // A sprite that something also shows at rest is baked at its rest size (an animation that grows
+    // it bakes when it plays), so the still picture is not sampled down from a larger one; a sprite
+    // seen only while animated (a hit burst, a pop) is baked at the largest size its clips reach.
+    for (const AnimatedWant& a : animatedWants_) {
+        auto& map = a.ui ? bakedUi_ : baked_;
+        auto it = map.find(a.sprite.get());
+        const bool shownAtRest = it != map.end() && it->second.touched;
+        want(a.sprite, shownAtRest ? a.rest : a.largest, a.ui);
+    }
+    animatedWants_.clear();
+    bakeWanted();
+    cpuFrame_ = wasCpu;
+    prebakeRerenders_ = labels_.rerendersThisFrame();
+}
+
+// What is shown, and with hidden, the inactive objects too (the bars a round opens later); not every
+// pop-up of the game.
+void Renderer::prebakeUi(GameObject& go, const Canvas& canvas, bool hidden) {
+    if (go.isPendingDestroy() || (!hidden && !go.activeSelf())) return;
+    const float scale = canvas.scaleFactor();
+    for (const auto& c : go.components()) {
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->sprite()) {
+            Rect local, uv;
+            image->drawRect(local, uv);
+            if (local.empty()) continue;
+            const Affine2D m = image->rectTransform().screenMatrix();
+            const Vec2 growth = animatedGrowth(image->transform());
+            const float w =
+                (m.apply({local.xMax(), local.yMax()}) - m.apply({local.xMin(), local.yMax()})).length();
+            const float h =
+                (m.apply({local.xMin(), local.yMin()}) - m.apply({local.xMin(), local.yMax()})).length();
+            Quad rest, grown;
+            sizedQuad(w, h, rest.corner);
+            sizedQuad(w * growth.x, h * growth.y, grown.corner);
+            for (Quad* q : {&rest, &grown}) {
+                q->u0 = uv.xMin();
+                q->u1 = uv.xMax();
+                q->v0 = 1.f - uv.yMax();
+                q->v1 = 1.f - uv.yMin();
+            }
+            wantAnimated(image->sprite(), rest, grown, true);
+        } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->runs().empty()) {
+            // A label whose text comes when it is first shown: its face at least is opened now.
+            FontLibrary::shared().font(
+                std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * scale))),
+                text->bold());
+        } else if (text) {
+            int width = 0, height = 0, glyphCount = 0;
+            shapeLabel(*text, scale, width, height, glyphCount);
+        }
+    }
+    const auto& kids = go.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) prebakeUi(kids[i]->gameObject(), canvas, hidden);
+}
 
 void Renderer::bakeWanted() {
     SDL_Renderer* r = sdl_->renderer();
@@ -703,7 +951,11 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                 break;
             }
             case Item::Kind::Label:
-                if (cpuFrame_)
+                if (cpuFrame_ && it.glyphPixels != Item::kNoGlyphs) {
+                    CpuPicture placed = it.labelPixels;
+                    placed.pixels = glyphArena_.data() + it.glyphPixels;
+                    drawQuadCpu(&placed, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
+                } else if (cpuFrame_)
                     drawQuadCpu(&it.labelPixels, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                 else
                     drawQuad(it.texture, it.quad, it.tint);
@@ -747,10 +999,13 @@ void Renderer::drawFrame() {
     int outW = 0, outH = 0;
     sdl_->outputSize(outW, outH);
     SDL_Surface* cpu = sdl_->cpuTarget();
-    cpuFrame_ = cpu && cpu->w == outW && cpu->h == outH && cpu->format->BytesPerPixel == 4;
+    cpuFrame_ = cpuTarget();
     // Labels are kept as the frame draws them: CPU pictures for the rasteriser, else textures.
     labels_.setKeepPixels(cpuFrame_);
     if (cpuFrame_) {
+        // Room for the numbers placed from strips, made once rather than over the first frames.
+        glyphArena_.reserve(
+            std::max(glyphArena_.capacity(), static_cast<size_t>(outW) * static_cast<size_t>(outH) / 8));
         raster_.setTarget(cpu->pixels, cpu->w, cpu->h, cpu->pitch);
         clearCpu(view, outW, outH, camera ? camera->backgroundColor() : Color::black());
     } else {
@@ -760,6 +1015,7 @@ void Renderer::drawFrame() {
 
     world_.clear();
     ui_.clear();
+    glyphArenaUsed_ = 0;
     collectUi();
     if (camera) collectWorld(camera);
     bakeWanted();
@@ -768,10 +1024,11 @@ void Renderer::drawFrame() {
     drawItems(ui_, worldToWindow);
     if (!cpuFrame_) SDL_RenderSetClipRect(r, nullptr);
 
-    stats_.labelsRerendered = labels_.rerendersThisFrame();
+    stats_.labelsRerendered = labels_.rerendersThisFrame() - prebakeRerenders_;
+    prebakeRerenders_ = 0;
     labels_.endFrame();
     if (frame_ % kExpiredSweepFrames == 0) releaseExpiredSprites();
-    stats_.bakedSprites = static_cast<int>(baked_.size());
+    stats_.bakedSprites = static_cast<int>(baked_.size() + bakedUi_.size());
 
     if (!screenshotFile_.empty()) {
         Texture2D shot;

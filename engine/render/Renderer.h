@@ -7,9 +7,11 @@
 // window on SDL's software renderer) is drawn on the CPU by the engine's own rasteriser. Vector sprites are
 // baked at the pixel size they are shown at: once at the largest size seen, again only after the view changes
 // size.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct SDL_Vertex;
 namespace eng {
 
 class Canvas;
+class GameObject;
 class Camera;
 class Graphic;
 class Image;
@@ -86,6 +89,25 @@ class Renderer final : public EngineSystem {
     // Result of the last requested screenshot: written, or failed with a log line.
     bool lastScreenshotWritten() const { return screenshotOk_; }
 
+    // Bakes now, outside any frame, the sprites a stretch of play will show at the largest size it
+    // shows them: the world's shown sprites, with the inactive objects under hiddenWorld too (pooled
+    // enemies), as the camera shows them at this orthographic size; the shown UI, with the inactive
+    // objects under hiddenUi too, at the canvas's scale. A sprite seen only while an animator grows it
+    // is baked at the largest scale its clips give it. Their labels are made (numbers: their glyph
+    // strips). The frames that later show them then neither bake nor shape. Nothing happens without a
+    // back-end.
+    // A pooled object shown under another parent, at scale 1 there (a hit burst on the zone it hit):
+    // its sprites are baked as they will show there.
+    struct Placed {
+        GameObject* pooled = nullptr;
+        const Transform* parent = nullptr;
+    };
+    void prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld = {},
+                 std::span<GameObject* const> hiddenUi = {}, std::span<const Placed> placed = {});
+    // Asks for a sprite that a world renderer will be given later (a bow or digit picked when shown)
+    // at the size that renderer would show it; baked by the next prebake() or frame.
+    void prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, float orthographicSize);
+
     const RenderStats& stats() const { return stats_; }
     LabelCache& labels() { return labels_; }
     // The pixel size a sprite's texture has now; false when it has none.
@@ -123,6 +145,8 @@ class Renderer final : public EngineSystem {
         Baked* baked = nullptr;
         SDL_Texture* texture = nullptr;  // labels
         CpuPicture labelPixels;          // labels, on a software target
+        static constexpr size_t kNoGlyphs = ~size_t{0};
+        size_t glyphPixels = kNoGlyphs;  // where a label placed from the number strip lies in glyphArena_
         Quad quad;
         Color tint;
         const Canvas* canvas = nullptr;  // UI items and world renderers under a canvas
@@ -131,6 +155,15 @@ class Renderer final : public EngineSystem {
     };
 
     void syncScreen();
+    bool cpuTarget() const;
+    void prebakeUi(GameObject& go, const Canvas& canvas, bool hidden);
+    // Wants the rest size now, or, when an animation grows the picture, notes both for the prebake.
+    void wantAnimated(const SpritePtr& sprite, const Quad& rest, const Quad& largest, bool ui);
+    // The label's runs in labelRuns_, at the canvas's scale times factor; true when a run has its own colour.
+    bool fillLabelRuns(const Text& text, float scale, float factor);
+    static LabelLayout labelLayout(const Text& text, float scale);
+    const LabelCache::Entry* shapeLabel(const Text& text, float scale, int& width, int& height,
+                                        int& glyphCount);
     void collectUi();
     void collectWorld(const Camera* camera);
     void addSprite(const SpriteRenderer& r, const Affine2D& worldToWindow, const Canvas* canvas,
@@ -138,7 +171,7 @@ class Renderer final : public EngineSystem {
     void addLine(const LineRenderer& r, const Canvas* canvas, std::vector<Item>& out);
     void addImage(const Image& image, const Canvas& canvas);
     void addLabel(const Text& text, const Canvas& canvas);
-    Baked* want(const SpritePtr& sprite, const Quad& q);
+    Baked* want(const SpritePtr& sprite, const Quad& q, bool ui = false);
     void bakeWanted();
     void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
     void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
@@ -158,7 +191,9 @@ class Renderer final : public EngineSystem {
     bool drawEachFrame_ = true;
     RenderStats stats_;
     LabelCache labels_;
-    std::unordered_map<const Sprite*, Baked> baked_;
+    // A sprite shown both in the world and as a UI picture (a fighter's hit point bar and the boss
+    // bar) is baked once for each, so the small one is not sampled down from the large one.
+    std::unordered_map<const Sprite*, Baked> baked_, bakedUi_;
     std::vector<Baked*> touched_;
     std::vector<Item> world_, ui_;
     std::vector<SDL_Vertex> vertices_;
@@ -166,8 +201,20 @@ class Renderer final : public EngineSystem {
     std::vector<Vec2> linePoints_;
     std::vector<float> lineAlong_;
     std::vector<LabelRun> labelRuns_;
+    struct AnimatedWant {
+        SpritePtr sprite;
+        Quad rest, largest;
+        bool ui = false;
+    };
+    std::vector<AnimatedWant> animatedWants_;
+    // This frame's labels placed from number strips, one picture after another (offsets, as it may
+    // grow while the first frames warm it up).
+    std::vector<uint32_t> glyphArena_;
+    size_t glyphArenaUsed_ = 0;
+    std::array<GlyphStrip::Placement, 64> glyphPlaced_{};
     std::vector<uint32_t> bakePixels_;
     uint64_t frame_ = 0;
+    int prebakeRerenders_ = 0;  // labels made by a prebake since the last frame, not by the frame
     int currentClip_[4] = {-1, -1, -1, -1};
     // This frame is drawn on the CPU (SDL's software geometry allocates per quad and scans every
     // triangle's bounding box).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ void LabelCache::setKeepPixels(bool keep) {
 }
 
 void LabelCache::release(Stored& s) {
+    pixels_ -= std::min(pixels_, static_cast<size_t>(s.entry.width) * static_cast<size_t>(s.entry.height));
     if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
     s.entry = {};
 }
@@ -48,6 +50,7 @@ void LabelCache::release(Stored& s) {
 void LabelCache::clear() {
     for (auto& [h, s] : entries_) release(s);
     entries_.clear();
+    pixels_ = 0;
 }
 
 uint64_t LabelCache::hashOf(std::span<const LabelRun> runs, const LabelLayout& layout,
@@ -109,6 +112,7 @@ const LabelCache::Entry& LabelCache::get(std::span<const LabelRun> runs, const L
     if (keepPixels_) {
         // A software target draws from the pixels alone.
         s.entry = {nullptr, scratch_.width, scratch_.height, scratch_.rgba};
+        pixels_ += static_cast<size_t>(scratch_.width) * static_cast<size_t>(scratch_.height);
         return s.entry;
     }
     SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -122,14 +126,28 @@ const LabelCache::Entry& LabelCache::get(std::span<const LabelRun> runs, const L
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     s.entry = {tex, scratch_.width, scratch_.height, {}};
+    pixels_ += static_cast<size_t>(scratch_.width) * static_cast<size_t>(scratch_.height);
     return s.entry;
+}
+
+const GlyphStrip* LabelCache::glyphStrip(int pixelSize, bool bold) {
+    if (fonts_.generation() != stripGeneration_) {
+        strips_.clear();
+        stripGeneration_ = fonts_.generation();
+    }
+    auto [it, inserted] = strips_.try_emplace({pixelSize, bold});
+    if (inserted) {
+        it->second = std::make_unique<GlyphStrip>();
+        it->second->build(fonts_.font(pixelSize, bold));
+    }
+    return it->second->built() ? it->second.get() : nullptr;
 }
 
 void LabelCache::endFrame() {
     ++frame_;
     frameRerenders_ = 0;
-    if (frame_ % 30 != 0) return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ % 30 != 0 || pixels_ <= kKeepPixels) return;
+    for (auto it = entries_.begin(); it != entries_.end() && pixels_ > kKeepPixels;) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             release(it->second);
             it = entries_.erase(it);

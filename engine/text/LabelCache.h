@@ -1,14 +1,19 @@
 #pragma once
 // Rendered labels kept as textures, keyed by everything that shapes the picture (text, pixel size,
 // colour, weight, wrap width, alignment, line spacing, font). An unchanged label is a lookup that
-// neither renders nor allocates; entries no frame has used for a while are released.
+// neither renders nor allocates; entries no frame has used for a while are released once the cache
+// holds more than kKeepPixels, so a screen shown again (the start panel after a mission) is not
+// rendered anew.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/text/GlyphStrip.h"
 #include "engine/text/LabelRenderer.h"
 
 struct SDL_Renderer;
@@ -27,6 +32,8 @@ class LabelCache {
     };
     // Frames an entry survives without being used.
     static constexpr uint64_t kKeepFrames = 120;
+    // Pixels (4 bytes each) of pictures kept even when unused.
+    static constexpr size_t kKeepPixels = size_t{1} << 20;
 
     explicit LabelCache(FontLibrary& fonts);
     ~LabelCache();
@@ -40,6 +47,9 @@ class LabelCache {
     void setKeepPixels(bool keep);
     // The label's texture, rendered now if no entry matches.
     const Entry& get(std::span<const LabelRun> runs, const LabelLayout& layout);
+    // The number strip of this face, built the first time it is asked for (kept until the font
+    // changes); nullptr when it cannot be built.
+    const GlyphStrip* glyphStrip(int pixelSize, bool bold);
     // Ends the frame: counts restart, stale entries go.
     void endFrame();
     void clear();
@@ -73,10 +83,13 @@ class LabelCache {
     SDL_Renderer* sdl_ = nullptr;
     bool keepPixels_ = false;
     std::unordered_map<uint64_t, Stored> entries_;
+    std::map<std::pair<int, bool>, std::unique_ptr<GlyphStrip>> strips_;
+    uint32_t stripGeneration_ = 0;
     PixelImage scratch_;
     Entry none_;
     uint64_t frame_ = 0;
     uint64_t rerenders_ = 0;
+    size_t pixels_ = 0;  // of every entry's picture
     int frameRerenders_ = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -26,10 +27,13 @@
 #include "game/data/EnemyRoster.h"
 #include "game/data/GameTool.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/BoxTrigger.h"
+#include "game/fighters/Coin.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/EnemyWardrobe.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ItemEarn.h"
+#include "game/fighters/NumberSpr.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/fighters/ObstaclesBase.h"
 #include "game/framework/EventManager.h"
@@ -238,6 +242,61 @@ void GameManager::onStartGame() {
     currentRound = -1;
     stockEnemies(currentMission.enemyInfos);
     nextRound();
+    prebakeMission();
+}
+
+void GameManager::prebakeMission() {
+    Renderer* r = Engine::get().findSystem<Renderer>();
+    if (!r) return;
+    const float ortho = CameraMove::cameraOrtho;
+    if (ObjectPooling* pool = ObjectPooling::ins.get()) {
+        const SpriteRenderer* arrow = nullptr;
+        for (const auto& a : pool->arrow_idle)
+            if (a && a->spr && !arrow) arrow = a->spr.get();
+        for (const auto& e : pool->listPeron) {
+            if (!e || !e->archerySpr || !dataHolder) continue;
+            r->prebakeLike(dataHolder->getArcherySpr(e->idArchery), *e->archerySpr, ortho);
+            const auto id = static_cast<size_t>(e->idArchery);
+            if (arrow && e->idArchery >= 0 && id < pool->arrow_sprs.size())
+                r->prebakeLike(pool->arrow_sprs[id], *arrow, ortho);
+        }
+        if (!pool->listEffnum.empty() && pool->listEffnum[0] && pool->listEffnum[0]->sprs[0])
+            for (const auto& digit : pool->listEffnum[0]->numSprs)
+                r->prebakeLike(digit, *pool->listEffnum[0]->sprs[0], ortho);
+    }
+    if (ItemEarn* gift = ItemEarn::ins.get(); gift && gift->spr)
+        for (const auto& item : gift->items) r->prebakeLike(item, *gift->spr, ortho);
+    // The stocked enemies, the obstacles, a coin and a headshot come in later where they are; a hit
+    // burst shows on the zone it hit; the round's HUD shows its boss bar later. The lists are kept, so
+    // a mission start does not allocate them again.
+    static std::vector<GameObject*> hidden;
+    static std::vector<Renderer::Placed> placed;
+    hidden.clear();
+    placed.clear();
+    if (ObjectPooling* pool = ObjectPooling::ins.get()) {
+        GameObject* burst = pool->listEffHealth.empty() ? nullptr : pool->listEffHealth[0].get();
+        static std::vector<BoxTrigger*> zones;
+        auto fighter = [&](GameObject& go) {
+            zones.clear();
+            go.getComponentsInChildren<BoxTrigger>(zones, true);
+            for (const BoxTrigger* zone : zones)
+                if (burst) placed.push_back({burst, &zone->transform()});
+        };
+        if (Hero* h = hero.get()) fighter(h->gameObject());
+        if (Enemy* e = enemyIns.get()) fighter(e->gameObject());
+        for (const auto& e : pool->listPeron)
+            if (e) {
+                hidden.push_back(&e->gameObject());
+                fighter(e->gameObject());
+            }
+        if (!pool->listEffHeadshot.empty() && pool->listEffHeadshot[0])
+            hidden.push_back(pool->listEffHeadshot[0].get());
+        if (!pool->listCoin.empty() && pool->listCoin[0]) hidden.push_back(&pool->listCoin[0]->gameObject());
+    }
+    for (ObstaclesBase* o : {shaw.get(), wood.get(), rope.get()})
+        if (Transform* root = o ? o->transform().parent() : nullptr) hidden.push_back(&root->gameObject());
+    GameObject* hud = ui_Controller ? ui_Controller->infoGroup.get() : nullptr;
+    r->prebake(ortho, hidden, std::span(&hud, hud ? 1 : 0), placed);
 }
 
 void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {

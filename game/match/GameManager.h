@@ -194,6 +194,9 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     // At scene start, enough of each fighter class for any mission of the table, so no mission's
     // start builds a figure either.
     void stockRoster();
+    // Bakes the mission's pictures before its rounds draw them (the bows, arrows, digits and gifts picked
+    // only when shown included).
+    void prebakeMission();
     bool skipEmptyMission();
     // Saved values the match cannot use (a mission index outside the table, negative stocks) are
     // logged and brought back in range before anything reads them.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Resources.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -181,6 +182,48 @@ TEST_F(RendererTest, ASpriteShownLargerIsBakedAgainAndKeptWhenItShrinks) {
     EXPECT_EQ(renderer->stats().totalBakes, bakes);
     draw();
     EXPECT_EQ(renderer->stats().bakes, 0);  // an unchanged frame bakes nothing
+}
+
+TEST_F(RendererTest, APrebakeBakesWhatLaterFramesShowSoTheyBakeNothing) {
+    // 96 pixels a unit at orthographic size 5. A pooled pop-up, hidden at scale 0, grows to 1.5 under
+    // its animator; a sprite also shown at rest by another renderer keeps its rest size; a sprite
+    // picked only when shown is baked as the renderer that will show it.
+    auto pop = std::make_shared<AnimationClip>("pop", 0.3f, false);
+    pop->scale("pic", {{0.f, Vec3{0, 0, 1}}, {0.1f, Vec3{1.5f, 1.5f, 1}}, {0.3f, Vec3{1, 1, 1}}});
+    SpritePtr burst = qc_test::solidSprite(kRed), shared = qc_test::solidSprite(kGreen),
+              later = qc_test::solidSprite(kBlue, {0.5f, 0.5f});
+    GameObject* pooled = GameObject::create("Pooled");
+    GameObject* pic = GameObject::create("pic", &pooled->transform());
+    pic->transform().setLocalScale({0, 0, 1});
+    SpriteRenderer* burstRenderer = pic->addComponent<SpriteRenderer>(burst);
+    pooled->addComponent<Animator>()->addClip(pop);
+    GameObject* other = GameObject::create("pic2", &pooled->transform());
+    other->addComponent<SpriteRenderer>(shared);
+    pooled->setActive(false);
+    place(shared, {2, 2, 0});  // at rest, 96 pixels
+
+    GameObject* hidden[] = {pooled};
+    renderer->prebakeLike(later, *burstRenderer, 5.f);
+    renderer->prebake(5.f, hidden);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->bakedSize(*burst, w, h));
+    EXPECT_NEAR(w, 144, 1) << "the largest scale its clip gives it";
+    ASSERT_TRUE(renderer->bakedSize(*shared, w, h));
+    EXPECT_NEAR(w, 96, 1) << "also shown at rest: its rest size";
+    ASSERT_TRUE(renderer->bakedSize(*later, w, h));
+    EXPECT_NEAR(w, 72, 1) << "half a unit at the largest scale of the renderer that shows it";
+
+    pooled->setActive(true);
+    pooled->getComponent<Animator>()->play("pop");
+    burstRenderer->setSprite(later);
+    draw();
+    EXPECT_EQ(renderer->stats().bakes, 0);
+    for (int i = 0; i < 20; ++i) {
+        engine.step(1.f / 60.f);
+        burstRenderer->setSprite(i % 2 ? burst : later);
+        draw();
+        EXPECT_EQ(renderer->stats().bakes, 0) << "frame " << i;
+    }
 }
 
 TEST_F(RendererTest, ASpriteThatNoLongerExistsGivesUpItsTexture) {

@@ -196,6 +196,67 @@ TEST_F(UiDrawTest, RichTextRunsKeepTheirColoursAndPlainLabelsTakeTheTint) {
     EXPECT_GT(blue, 100);
 }
 
+TEST_F(UiDrawTest, NumbersPlacedFromTheGlyphStripLookAsShapedLabelsAndNeedNoNewPicture) {
+    // The same text shaped as a label picture: a colour run keeps a label off the strip.
+    struct Case {
+        const char* text;
+        int fontSize;
+        bool bold;
+        const char* colour;
+        Color tint;
+        TextAnchor align;
+    };
+    const Case cases[] = {
+        {"0", 96, true, "#ffffff", Color::white(), TextAnchor::MiddleCenter},
+        {"1234567890", 52, true, "#1b1f3b", Color::hex(0x1B1F3B), TextAnchor::MiddleLeft},
+        {"+15 x3", 40, false, "#ff9a1f", Color::hex(0xFF9A1F), TextAnchor::UpperRight},
+        {"99%", 128, true, "#ffffff80", Color(1, 1, 1, 0x80 / 255.f), TextAnchor::LowerCenter},
+        {"1:05 3/10", 37, false, "#00ff00", kGreen, TextAnchor::MiddleCenter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RectTransform* rt = element(canvas->transform(), {30, -50}, {900, 400});
+        auto* plain = rt->gameObject().addComponent<Text>();
+        plain->setFontSize(c.fontSize);
+        plain->setBold(c.bold);
+        plain->setAlignment(c.align);
+        plain->setColor(c.tint);
+        plain->setText(c.text);
+        draw();
+        EXPECT_EQ(renderer->stats().labels, 1);
+        EXPECT_EQ(renderer->stats().labelsRerendered, 0) << "placed from the strip, not shaped";
+        Texture2D placed = frame;
+        rt->gameObject().setActive(false);
+
+        auto* rich =
+            element(canvas->transform(), {30, -50}, {900, 400})->gameObject().addComponent<RichText>();
+        rich->setFontSize(c.fontSize);
+        rich->setBold(c.bold);
+        rich->setAlignment(c.align);
+        rich->setText(std::string("<color=") + c.colour + ">" + c.text + "</color>");
+        draw();
+        EXPECT_EQ(renderer->stats().labelsRerendered, 1);
+        int differing = 0, ink = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const Color a = frame.getPixel(x, y), b = placed.getPixel(x, y);
+                ink += a.r + a.g + a.b > 0.1f;
+                differing += !near(a, b, 2.5f / 255.f);
+            }
+        EXPECT_GT(ink, 20) << "the label was drawn";
+        EXPECT_EQ(differing, 0);
+        rich->gameObject().setActive(false);
+    }
+
+    // A counter that changes every frame shapes nothing.
+    auto* counter = element(canvas->transform(), {0, 0}, {600, 200})->gameObject().addComponent<Text>();
+    for (int i = 0; i < 5; ++i) {
+        counter->setText(std::to_string(1000 + i * 37));
+        draw();
+        EXPECT_EQ(renderer->stats().labelsRerendered, 0);
+    }
+}
+
 TEST_F(UiDrawTest, LaterSiblingsDrawOnTopAndWorldSpritesDrawWithTheirPanel) {
     // A blue panel holding a world sprite (sorted far back), then a green panel over its right half.
     Image* panel = image(canvas->transform(), {0, 0}, {600, 600}, kBlue);
