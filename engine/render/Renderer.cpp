@@ -617,12 +617,14 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
     // A sprite that something also shows at rest is baked at its rest size (an animation that grows
     // it bakes when it plays), so the still picture is not sampled down from a larger one; a sprite
     // seen only while animated (a hit burst, a pop) is baked at the largest size its clips reach.
-    for (const AnimatedWant& a : animatedWants_) {
-        auto& map = a.ui ? bakedUi_ : baked_;
+    // Whether it is shown at rest is read before any of these wants, so that one placement's want
+    // does not pass for a still showing and keep the later, larger placements from counting.
+    for (AnimatedWant& a : animatedWants_) {
+        const auto& map = a.ui ? bakedUi_ : baked_;
         auto it = map.find(a.sprite.get());
-        const bool shownAtRest = it != map.end() && it->second.touched;
-        want(a.sprite, shownAtRest ? a.rest : a.largest, a.ui);
+        a.shownAtRest = it != map.end() && it->second.touched;
     }
+    for (const AnimatedWant& a : animatedWants_) want(a.sprite, a.shownAtRest ? a.rest : a.largest, a.ui);
     animatedWants_.clear();
     bakeWanted();
     cpuFrame_ = wasCpu;

@@ -205,6 +205,7 @@ class Renderer final : public EngineSystem {
         SpritePtr sprite;
         Quad rest, largest;
         bool ui = false;
+        bool shownAtRest = false;
     };
     std::vector<AnimatedWant> animatedWants_;
     // This frame's labels placed from number strips, one picture after another (offsets, as it may

@@ -1,6 +1,7 @@
 #include "game/match/GameManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -241,8 +242,47 @@ void GameManager::onStartGame() {
         ui->setTextLevel(dataHolder->gameData.missionNum + 1);
     currentRound = -1;
     stockEnemies(currentMission.enemyInfos);
+    dressStockForRounds(currentMission.enemyInfos);
     nextRound();
     prebakeMission();
+}
+
+void GameManager::dressStockForRounds(const std::vector<EnemyInfo>& rounds) {
+    ObjectPooling* pool = ObjectPooling::ins.get();
+    if (!pool) return;
+    // Each round claims its own idle enemy: one of its kind if there is one, else one of its class
+    // dressed as it now. Rounds then take their kind as it stands, and the mission's prebake sees
+    // every figure at the size and in the clothes it fights in.
+    constexpr size_t kMaxClaims = 32;
+    std::array<const Enemy*, kMaxClaims> claimed{};
+    size_t nClaimed = 0;
+    auto isClaimed = [&](const Enemy* e) {
+        return std::find(claimed.begin(), claimed.begin() + static_cast<std::ptrdiff_t>(nClaimed), e) !=
+               claimed.begin() + static_cast<std::ptrdiff_t>(nClaimed);
+    };
+    for (const EnemyInfo& round : rounds) {
+        if (nClaimed == kMaxClaims) break;
+        const std::string& kind = round._name;
+        const std::string_view variant = EnemyWardrobe::variant(kind);
+        Enemy* own = nullptr;
+        Enemy* alike = nullptr;
+        for (const auto& r : pool->listPeron) {
+            Enemy* e = r.get();
+            if (!e || isClaimed(e)) continue;
+            const std::string& name = e->gameObject().name();
+            if (name == kind) {
+                own = e;
+                break;
+            }
+            if (!alike && !variant.empty() && EnemyWardrobe::variant(name) == variant) alike = e;
+        }
+        if (!own && alike)
+            if (const EnemyDress* dress = EnemyWardrobe::find(kind)) {
+                EnemyWardrobe::dress(*alike, *dress);
+                own = alike;
+            }
+        if (own) claimed[nClaimed++] = own;
+    }
 }
 
 void GameManager::prebakeMission() {

@@ -194,6 +194,7 @@ class GameManager : public E_Behaviour, public IClientEventListener {
     // At scene start, enough of each fighter class for any mission of the table, so no mission's
     // start builds a figure either.
     void stockRoster();
+    void dressStockForRounds(const std::vector<EnemyInfo>& rounds);
     // Bakes the mission's pictures before its rounds draw them (the bows, arrows, digits and gifts picked
     // only when shown included).
     void prebakeMission();

@@ -226,6 +226,40 @@ TEST_F(RendererTest, APrebakeBakesWhatLaterFramesShowSoTheyBakeNothing) {
     }
 }
 
+TEST_F(RendererTest, APooledEffectPlacedUnderSeveralPartsIsBakedForTheLargestOfThem) {
+    // A burst shown on whichever zone an arrow strikes: the smaller zones are named first, so a want
+    // of theirs must not pass for a still showing that keeps the largest zone's size from counting.
+    auto pop = std::make_shared<AnimationClip>("pop", 0.3f, false);
+    pop->scale("pic", {{0.f, Vec3{0.5f, 0.5f, 1}}, {0.1f, Vec3{1.5f, 1.5f, 1}}, {0.3f, Vec3{0, 0, 1}}});
+    SpritePtr burst = qc_test::solidSprite(kRed);
+    GameObject* pooled = GameObject::create("Burst");
+    GameObject* pic = GameObject::create("pic", &pooled->transform());
+    pic->addComponent<SpriteRenderer>(burst);
+    pooled->addComponent<Animator>()->addClip(pop);
+    pooled->setActive(false);
+    std::vector<Renderer::Placed> placed;
+    Transform* largest = nullptr;
+    for (float size : {0.5f, 1.f, 2.f}) {
+        GameObject* zone = GameObject::create("zone");
+        zone->transform().setLocalScale({size, size, 1});
+        placed.push_back({pooled, &zone->transform()});
+        largest = &zone->transform();
+    }
+    renderer->prebake(5.f, {}, {}, placed);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->bakedSize(*burst, w, h));
+    EXPECT_NEAR(w, 96 * 2 * 1.5f, 1) << "the largest zone at the largest scale of the clip";
+
+    pooled->transform().setParent(largest, false);
+    pooled->setActive(true);
+    pooled->getComponent<Animator>()->play("pop");
+    for (int i = 0; i < 18; ++i) {
+        engine.step(1.f / 60.f);
+        draw();
+        EXPECT_EQ(renderer->stats().bakes, 0) << "frame " << i;
+    }
+}
+
 TEST_F(RendererTest, ASpriteThatNoLongerExistsGivesUpItsTexture) {
     SpritePtr kept = qc_test::solidSprite(kGreen);
     place(kept, {-1, 0, 0});
