@@ -166,6 +166,30 @@ TEST_F(GameplayPoolTest, TheSceneStocksEachFighterClassForTheBusiestMissionOfThe
     EXPECT_EQ(enemiesByClass(engine), busiest) << "built at scene start, before any round";
 }
 
+TEST_F(GameplayPoolTest, EveryMissionStartFindsEachRoundsKindStoredAsItselfSoNoRoundChangesClothes) {
+    ASSERT_TRUE(waitForRound());
+    const int missions = static_cast<int>(holder->missionData.missions.size());
+    for (int m = 0; m < missions; ++m) {
+        // The fighting enemy goes back to the pool, as a defeated one does, before the next start.
+        if (Enemy* e = match->enemyIns.get()) {
+            e->gameObject().setActive(false);
+            pool->addEnemy(e);
+        }
+        holder->gameData.missionNum = m;
+        match->onStartGame();
+        const auto& rounds = match->currentMission.enemyInfos;
+        ASSERT_TRUE(match->enemyIns) << "mission " << m + 1;
+        const std::string& fighting = match->enemyIns->gameObject().name();
+        EXPECT_EQ(fighting, rounds.front()._name) << "mission " << m + 1;
+        for (const EnemyInfo& r : rounds) {
+            int inMission = 0;
+            for (const EnemyInfo& o : rounds) inMission += o._name == r._name ? 1 : 0;
+            EXPECT_GE(pool->storedEnemies(r._name), inMission - (r._name == fighting ? 1 : 0))
+                << "mission " << m + 1 << ", " << r._name;
+        }
+    }
+}
+
 // The match started by hand, so the test sets the pool and the mission up first.
 class EnemyDressTest : public GameplayPoolTest {
   protected:
