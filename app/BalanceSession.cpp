@@ -203,6 +203,26 @@ std::pair<int, int> BalanceTable::largestDip(size_t skill) const {
     return {worst, at};
 }
 
+int BalanceTable::dipError(size_t skill, int mission) const {
+    const std::vector<BalanceCell>& row = cells[skill];
+    const size_t i = static_cast<size_t>(mission - first);
+    if (mission < first || i >= row.size() || row[i].attempts == 0) return 0;
+    // A rate of 0 or 1 over a few attempts is no certainty: the variance takes one win and one loss
+    // more (the Agresti-Coull adjustment).
+    auto variance = [](const BalanceCell& c) {
+        const float n = static_cast<float>(c.attempts) + 2.f;
+        const float p = (static_cast<float>(c.wins) + 1.f) / n;
+        return p * (1.f - p) / n;
+    };
+    float neighbours = 0;
+    int n = 0;
+    for (size_t j : {i - 1, i + 1})
+        if (j < row.size() && row[j].attempts > 0) neighbours += variance(row[j]), ++n;
+    if (n == 0) return 0;
+    const float v = variance(row[i]) + neighbours / static_cast<float>(n * n);
+    return static_cast<int>(std::lround(std::sqrt(v) * 100.f));
+}
+
 void BalanceTable::print(std::ostream& out) const {
     out << "mission";
     for (float s : skills)
@@ -248,7 +268,8 @@ void BalanceTable::print(std::ostream& out) const {
         if (mostAt) out << " (mission " << mostAt << ")";
         out << ", runs " << runsPerSkill[s];
         if (const auto [dip, at] = largestDip(s); at)
-            out << ", largest dip " << dip << " points (mission " << at << ")";
+            out << ", largest dip " << dip << " points (mission " << at << ", sampling error "
+                << dipError(s, at) << ")";
         out << "\n";
     }
 }

@@ -69,6 +69,9 @@ struct BalanceTable {
     // How far, in percentage points, one mission's win rate lies below the mean of its neighbours' at
     // its worst, and that mission (0 when fewer than two missions were played).
     std::pair<int, int> largestDip(size_t skill) const;
+    // One standard error, in points, of the dip computed at `mission`: the binomial sampling error of
+    // its win rate and its neighbours' over their attempts, so a dip can be told from the noise.
+    int dipError(size_t skill, int mission) const;
     // The table as printed: a header, a row per mission, the stalls per skill.
     void print(std::ostream& out) const;
 };

@@ -60,12 +60,16 @@ TEST(BalanceTableTest, WinRatesCoinsStallsAndStuckRunsAreCountedPerSkillAndMissi
 
     // Mission 2 lies 92 points below mission 1; mission 1, with one neighbour played, lies above it.
     EXPECT_EQ(t.largestDip(0), std::make_pair(92, 2));
+    // Its error: mission 2 at 2/14 adjusted (variance 0.0087), mission 1 at 3/4 (0.0469): 24 points.
+    EXPECT_EQ(t.dipError(0, 2), 24);
+    EXPECT_EQ(t.dipError(0, 3), 0) << "an unplayed mission has no dip";
 
     std::ostringstream out;
     t.print(out);
     const std::string s = out.str();
     EXPECT_NE(
-        s.find("skill 0.5: stalls at mission 2, stuck at mission 2, most attempts 8 (mission 2), runs 2"),
+        s.find("skill 0.5: stalls at mission 2, stuck at mission 2, most attempts 8 (mission 2), runs 2, "
+               "largest dip 92 points (mission 2, sampling error 24)"),
         std::string::npos)
         << s;
     EXPECT_NE(s.find("skill 0.8: no stall, never stuck"), std::string::npos) << s;
