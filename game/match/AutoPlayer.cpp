@@ -29,6 +29,7 @@ constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kAngleFirst = 95.f, kAngleLast = 145.f;
 constexpr float kWideAngleFirst = 90.f, kWideAngleLast = 170.f;
 constexpr float kAngleStep = 2.5f;
+constexpr float kNearlySafest = 0.9f;
 constexpr float kForceFirst = 0.4f, kForceStep = 0.01f;
 constexpr int kMaxAngles = static_cast<int>((kWideAngleLast - kWideAngleFirst) / kAngleStep) + 2;
 constexpr int kMaxForces = static_cast<int>((Person::kForceMax - kForceFirst) / kForceStep) + 3;
@@ -175,17 +176,10 @@ void AutoPlayer::planShot() {
     }
     if (!aim.entersZone && zoneBounds(*e, BodyParts::Body, zone, avoid_)) {
         const Vec2 target = zone.center();
-        const size_t zones = avoid_.size();
         const bool obstacle = addObstacles();
-        if (obstacle) {
-            // Past an obstacle any of the enemy's zones is a hit worth taking: the arc over a plank
-            // comes down on the head, the flat one under a rope meets the bow arm first.
-            for (size_t i = 0; i < zones; ++i) {
-                zone.min = {std::min(zone.min.x, avoid_[i].min.x), std::min(zone.min.y, avoid_[i].min.y)};
-                zone.max = {std::max(zone.max.x, avoid_[i].max.x), std::max(zone.max.y, avoid_[i].max.y)};
-            }
-            avoid_.erase(avoid_.begin(), avoid_.begin() + static_cast<std::ptrdiff_t>(zones));
-        }
+        // The arc over an obstacle comes down steeply, onto the head first: a better hit, not a miss.
+        // (An arm or a foot takes half the arrow or less, which a late enemy's defence can cancel.)
+        if (obstacle) joinZone(BodyParts::Head, zone);
         aim = solve(target, &zone, &avoid_, obstacle ? &hand : nullptr);
     }
     if (aim.force <= 0.f) aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
@@ -259,6 +253,21 @@ bool AutoPlayer::zoneBounds(Enemy& enemy, BodyParts part, Bounds2D& zone, std::v
     return found;
 }
 
+void AutoPlayer::joinZone(BodyParts part, Bounds2D& zone) {
+    for (const BoxTrigger* z : zones_) {
+        const Collider2D* c = z->bodyParts == part ? z->gameObject().getComponent<Collider2D>() : nullptr;
+        if (!c) continue;
+        const Bounds2D b = c->bounds();
+        zone.min = {std::min(zone.min.x, b.min.x), std::min(zone.min.y, b.min.y)};
+        zone.max = {std::max(zone.max.x, b.max.x), std::max(zone.max.y, b.max.y)};
+        auto same = [&b](const Bounds2D& a) {
+            return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+        };
+        avoid_.erase(std::remove_if(avoid_.begin(), avoid_.end(), same), avoid_.end());
+        return;
+    }
+}
+
 AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::vector<Bounds2D>* avoid,
                                   const Spread* spread) {
     Aim best;
@@ -330,17 +339,19 @@ AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::
     }
     if (!weigh) return best;
     weighBySpread(*spread, angles, forces);
-    // The draw most likely to enter; of equal chances the one passing closest to the target.
-    float bestChance = -1.f;
+    // Of the draws nearly as safe as the safest, the one passing closest to the target: the flight
+    // strays from the plan a little even when the hand does not.
+    float top = 0;
+    for (size_t i = 0; i < chance_.size(); ++i)
+        if (enters_[i]) top = std::max(top, chance_[i]);
     for (int a = 0; a < angles; ++a)
         for (int f = 0; f < forces; ++f) {
             const size_t i = static_cast<size_t>(a * forces + f);
             Aim shot{kForceFirst + static_cast<float>(f) * kForceStep,
                      firstAngle + static_cast<float>(a) * kAngleStep, enters_[i] != 0, miss_[i]};
-            const bool better = shot.entersZone != best.entersZone ? shot.entersZone
-                                : chance_[i] != bestChance         ? chance_[i] > bestChance
-                                                                   : shot.miss < best.miss;
-            if (better) best = shot, bestChance = chance_[i];
+            if (shot.entersZone && chance_[i] < kNearlySafest * top) continue;
+            const bool better = shot.entersZone != best.entersZone ? shot.entersZone : shot.miss < best.miss;
+            if (better) best = shot;
         }
     return best;
 }

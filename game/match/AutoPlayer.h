@@ -67,8 +67,8 @@ class AutoPlayer : public eng::Behaviour {
 
     // The best draw that puts the hero's arrow through `target`; with a zone box, draws whose tip
     // enters it before any `avoid` box win. With a `spread` the search also takes the high and flat
-    // arcs, and among the draws that enter the zone wins the one that still enters most often when
-    // the hand strays by that spread: the middle of a gap rather than its edge. Poses the hero's bow
+    // arcs, and only the draws that still enter nearly as often as the safest one when the hand
+    // strays by that spread are taken: the middle of a gap rather than its edge. Poses the hero's bow
     // while it searches (the drag that follows poses it again).
     Aim solve(eng::Vec2 target, const eng::Bounds2D* zone, const std::vector<eng::Bounds2D>* avoid,
               const Spread* spread = nullptr);
@@ -86,6 +86,8 @@ class AutoPlayer : public eng::Behaviour {
     void planShot();
     void trackArrows();
     bool addObstacles();
+    // Widens `zone` by the box of the enemy's `part` (from the last zoneBounds), no longer avoided.
+    void joinZone(BodyParts part, eng::Bounds2D& zone);
     // The chance, 0..1, that a draw at grid cell (a, f) enters the zone under `spread`, from the
     // grid of which cells enter.
     void weighBySpread(const Spread& spread, int angles, int forces);
