@@ -129,6 +129,13 @@ bool BalanceRun::parse(std::istream& in) {
             std::string outcome, coinsWord;
             if (s >> a.mission >> n >> outcome >> coinsWord >> a.coins && coinsWord == "coins") {
                 a.won = outcome == "win";
+                // The shot counts came later; older files end at the coins.
+                for (std::string key; s >> key;) {
+                    int v = 0;
+                    if (!(s >> v)) break;
+                    if (key == "shots") a.shots = v;
+                    if (key == "hits") a.hits = v;
+                }
                 attempts.push_back(a);
                 continue;
             }
@@ -154,6 +161,7 @@ BalanceTable::BalanceTable(int firstMission, int lastMission, std::vector<float>
     stallAt.assign(skills.size(), 0);
     stuckAt.assign(skills.size(), 0);
     runsPerSkill.assign(skills.size(), 0);
+    unreachedLosses.assign(skills.size(), 0);
 }
 
 void BalanceTable::add(const BalanceRun& run) {
@@ -171,6 +179,7 @@ void BalanceTable::add(const BalanceRun& run) {
         ++c.attempts;
         ++attempts[i];
         coins[i] += a.coins;
+        if (!a.won && a.shots >= kUnreachedShots && a.hits * 10 < a.shots) ++unreachedLosses[s];
         if (a.won) {
             ++c.wins;
             ++c.winners;
@@ -270,6 +279,9 @@ void BalanceTable::print(std::ostream& out) const {
         if (const auto [dip, at] = largestDip(s); at)
             out << ", largest dip " << dip << " points (mission " << at << ", sampling error "
                 << dipError(s, at) << ")";
+        if (unreachedLosses[s])
+            out << ", " << unreachedLosses[s] << " losses at " << kUnreachedShots
+                << "+ shots with under 1 in 10 hitting";
         out << "\n";
     }
 }
@@ -473,7 +485,7 @@ int BalanceSession::work(const Options& opt, eng::Engine& engine, const std::fun
             // Earned in the attempt, grants included: the match saves its count at a win and at a defeat.
             results << "attempt " << mission << " " << attempt << " "
                     << (r.finished ? (won ? "win" : "loss") : "unfinished") << " coins "
-                    << savedCoins() - before << "\n";
+                    << savedCoins() - before << " shots " << r.shots << " hits " << r.hits << "\n";
             // The player goes home after each attempt and spends what they can; the game scene then starts
             // again from the saved records, as after the home button.
             GameManager* m = session.match();

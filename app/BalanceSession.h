@@ -25,6 +25,7 @@ struct BalanceRun {
         int mission = 0;
         bool won = false;
         int coins = 0;  // coins earned in the attempt, grants included
+        int shots = 0, hits = 0;
     };
     float skill = 0;
     int run = 0;
@@ -63,6 +64,10 @@ struct BalanceTable {
     std::vector<int> stallAt;                     // per skill: the earliest stall of any run, 0 for none
     std::vector<int> stuckAt;                     // per skill: the earliest stuck mission, 0 for none
     std::vector<int> runsPerSkill;
+    // Per skill: losses where the bot shot on and on and almost never reached the enemy, the mark of a
+    // round its arrows cannot reach from where the hero stands rather than of a hard one.
+    std::vector<int> unreachedLosses;
+    static constexpr int kUnreachedShots = 40;  // and fewer than one hit in ten
 
     BalanceTable(int firstMission, int lastMission, std::vector<float> skillList);
     void add(const BalanceRun& run);

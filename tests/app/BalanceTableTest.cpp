@@ -90,4 +90,27 @@ TEST(BalanceTableTest, ThreeAttemptsAreNoStallAndADamagedResultsFileIsNoFullRun)
     EXPECT_EQ(cut.attempts.size(), 1u);
 }
 
+// A loss of many shots that almost never reach the enemy is counted apart; a loss that hit, a short
+// one and a win with the same figures are not.
+TEST(BalanceTableTest, LossesWhoseShotsNeverReachTheEnemyAreCountedApart) {
+    app::BalanceTable t(1, 1, {0.8f});
+    const app::BalanceRun r = parsed(0.8f,
+                                     "attempt 1 1 loss coins 2 shots 273 hits 3\n"
+                                     "attempt 1 2 loss coins 2 shots 40 hits 3\n"
+                                     "attempt 1 3 loss coins 2 shots 40 hits 4\n"
+                                     "attempt 1 4 loss coins 2 shots 39 hits 0\n"
+                                     "attempt 1 5 win coins 110 shots 300 hits 3\n"
+                                     "attempt 1 6 loss coins 4\nend\n");
+    ASSERT_EQ(r.attempts.size(), 6u);
+    EXPECT_EQ(r.attempts[0].shots, 273);
+    EXPECT_EQ(r.attempts[0].hits, 3);
+    EXPECT_EQ(r.attempts[5].shots, 0) << "a line without the counts reads as before";
+    t.add(r);
+    EXPECT_EQ(t.unreachedLosses[0], 2);
+    std::ostringstream out;
+    t.print(out);
+    EXPECT_NE(out.str().find(", 2 losses at 40+ shots with under 1 in 10 hitting\n"), std::string::npos)
+        << out.str();
+}
+
 }  // namespace
