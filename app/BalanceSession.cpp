@@ -129,6 +129,13 @@ bool BalanceRun::parse(std::istream& in) {
             std::string outcome, coinsWord;
             if (s >> a.mission >> n >> outcome >> coinsWord >> a.coins && coinsWord == "coins") {
                 a.won = outcome == "win";
+                // The shot counts came later; older files end at the coins.
+                for (std::string key; s >> key;) {
+                    int v = 0;
+                    if (!(s >> v)) break;
+                    if (key == "shots") a.shots = v;
+                    if (key == "hits") a.hits = v;
+                }
                 attempts.push_back(a);
                 continue;
             }
@@ -154,6 +161,7 @@ BalanceTable::BalanceTable(int firstMission, int lastMission, std::vector<float>
     stallAt.assign(skills.size(), 0);
     stuckAt.assign(skills.size(), 0);
     runsPerSkill.assign(skills.size(), 0);
+    unreachedLosses.assign(skills.size(), 0);
 }
 
 void BalanceTable::add(const BalanceRun& run) {
@@ -171,6 +179,7 @@ void BalanceTable::add(const BalanceRun& run) {
         ++c.attempts;
         ++attempts[i];
         coins[i] += a.coins;
+        if (!a.won && a.shots >= kUnreachedShots && a.hits * 10 < a.shots) ++unreachedLosses[s];
         if (a.won) {
             ++c.wins;
             ++c.winners;
@@ -201,6 +210,26 @@ std::pair<int, int> BalanceTable::largestDip(size_t skill) const {
         if (!at || dip > worst) worst = dip, at = first + static_cast<int>(i);
     }
     return {worst, at};
+}
+
+int BalanceTable::dipError(size_t skill, int mission) const {
+    const std::vector<BalanceCell>& row = cells[skill];
+    const size_t i = static_cast<size_t>(mission - first);
+    if (mission < first || i >= row.size() || row[i].attempts == 0) return 0;
+    // A rate of 0 or 1 over a few attempts is no certainty: the variance takes one win and one loss
+    // more (the Agresti-Coull adjustment).
+    auto variance = [](const BalanceCell& c) {
+        const float n = static_cast<float>(c.attempts) + 2.f;
+        const float p = (static_cast<float>(c.wins) + 1.f) / n;
+        return p * (1.f - p) / n;
+    };
+    float neighbours = 0;
+    int n = 0;
+    for (size_t j : {i - 1, i + 1})
+        if (j < row.size() && row[j].attempts > 0) neighbours += variance(row[j]), ++n;
+    if (n == 0) return 0;
+    const float v = variance(row[i]) + neighbours / static_cast<float>(n * n);
+    return static_cast<int>(std::lround(std::sqrt(v) * 100.f));
 }
 
 void BalanceTable::print(std::ostream& out) const {
@@ -248,7 +277,11 @@ void BalanceTable::print(std::ostream& out) const {
         if (mostAt) out << " (mission " << mostAt << ")";
         out << ", runs " << runsPerSkill[s];
         if (const auto [dip, at] = largestDip(s); at)
-            out << ", largest dip " << dip << " points (mission " << at << ")";
+            out << ", largest dip " << dip << " points (mission " << at << ", sampling error "
+                << dipError(s, at) << ")";
+        if (unreachedLosses[s])
+            out << ", " << unreachedLosses[s] << " losses at " << kUnreachedShots
+                << "+ shots with under 1 in 10 hitting";
         out << "\n";
     }
 }
@@ -452,7 +485,7 @@ int BalanceSession::work(const Options& opt, eng::Engine& engine, const std::fun
             // Earned in the attempt, grants included: the match saves its count at a win and at a defeat.
             results << "attempt " << mission << " " << attempt << " "
                     << (r.finished ? (won ? "win" : "loss") : "unfinished") << " coins "
-                    << savedCoins() - before << "\n";
+                    << savedCoins() - before << " shots " << r.shots << " hits " << r.hits << "\n";
             // The player goes home after each attempt and spends what they can; the game scene then starts
             // again from the saved records, as after the home button.
             GameManager* m = session.match();

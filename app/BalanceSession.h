@@ -25,6 +25,7 @@ struct BalanceRun {
         int mission = 0;
         bool won = false;
         int coins = 0;  // coins earned in the attempt, grants included
+        int shots = 0, hits = 0;
     };
     float skill = 0;
     int run = 0;
@@ -63,12 +64,19 @@ struct BalanceTable {
     std::vector<int> stallAt;                     // per skill: the earliest stall of any run, 0 for none
     std::vector<int> stuckAt;                     // per skill: the earliest stuck mission, 0 for none
     std::vector<int> runsPerSkill;
+    // Per skill: losses where the bot shot on and on and almost never reached the enemy, the mark of a
+    // round its arrows cannot reach from where the hero stands rather than of a hard one.
+    std::vector<int> unreachedLosses;
+    static constexpr int kUnreachedShots = 40;  // and fewer than one hit in ten
 
     BalanceTable(int firstMission, int lastMission, std::vector<float> skillList);
     void add(const BalanceRun& run);
     // How far, in percentage points, one mission's win rate lies below the mean of its neighbours' at
     // its worst, and that mission (0 when fewer than two missions were played).
     std::pair<int, int> largestDip(size_t skill) const;
+    // One standard error, in points, of the dip computed at `mission`: the binomial sampling error of
+    // its win rate and its neighbours' over their attempts, so a dip can be told from the noise.
+    int dipError(size_t skill, int mission) const;
     // The table as printed: a header, a row per mission, the stalls per skill.
     void print(std::ostream& out) const;
 };

@@ -72,6 +72,9 @@ void Coin::update() {
         transform().setPosition({to.x, to.y, at.z});
         isMove = false;
         match->addCoin(1);
+        // The match saved its count when it ended: a coin landing later would live only until the
+        // scene is next loaded.
+        if (!GameManager::is_gameStart) match->saveData();
         gameObject().setActive(false);
     }
 }

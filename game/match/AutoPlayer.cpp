@@ -24,6 +24,15 @@ constexpr int kFlightSteps = 150;  // three seconds of flight
 constexpr int kSubsteps = 6;       // a step's path in pieces, so a thin zone is not stepped over
 constexpr float kMargin = 0.05f;   // the tip is a small circle and turns a frame late
 constexpr float kDegToRad = 0.017453292519943295f;
+// The arcs searched: drag angles from straight up. An open field needs only the usual ones; around
+// an obstacle a person also tries a flat shot under it and a lob over it.
+constexpr float kAngleFirst = 95.f, kAngleLast = 145.f;
+constexpr float kWideAngleFirst = 90.f, kWideAngleLast = 170.f;
+constexpr float kAngleStep = 2.5f;
+constexpr float kNearlySafest = 0.9f;
+constexpr float kForceFirst = 0.4f, kForceStep = 0.01f;
+constexpr int kMaxAngles = static_cast<int>((kWideAngleLast - kWideAngleFirst) / kAngleStep) + 2;
+constexpr int kMaxForces = static_cast<int>((Person::kForceMax - kForceFirst) / kForceStep) + 3;
 constexpr float kHoldSeconds = 0.1f;  // the drawn bow held still before letting go
 constexpr float kAfterShot = 0.3f;
 constexpr float kFlightTimeout = 5.f;
@@ -42,6 +51,16 @@ void AutoPlayer::awake() {
     zones_.reserve(16);
     avoid_.reserve(32);
     colliders_.reserve(16);
+    constexpr size_t cells = static_cast<size_t>(kMaxAngles) * kMaxForces;
+    enters_.reserve(cells);
+    miss_.reserve(cells);
+    chance_.reserve(cells);
+    rowChance_.reserve(cells);
+}
+
+AutoPlayer::Spread AutoPlayer::spread() const {
+    const float u = 1.f - std::clamp(skill, 0.f, 1.f);
+    return {u * kMaxAngleError, u * kMaxForceError};
 }
 
 void AutoPlayer::onDisable() {
@@ -147,14 +166,21 @@ void AutoPlayer::planShot() {
     const float s = std::clamp(skill, 0.f, 1.f);
     Aim aim;
     Bounds2D zone;
+    // Around an obstacle the hand's spread decides which gap is safe; in the open the draw closest
+    // to the zone's middle is.
+    const Spread hand = spread();
     // A steady hand goes for the head, where a hit counts double.
     if (s >= 0.9f && zoneBounds(*e, BodyParts::Head, zone, avoid_)) {
-        addObstacles();
-        aim = solve(zone.center(), &zone, &avoid_);
+        const bool obstacle = addObstacles();
+        aim = solve(zone.center(), &zone, &avoid_, obstacle ? &hand : nullptr);
     }
     if (!aim.entersZone && zoneBounds(*e, BodyParts::Body, zone, avoid_)) {
-        addObstacles();
-        aim = solve(zone.center(), &zone, &avoid_);
+        const Vec2 target = zone.center();
+        const bool obstacle = addObstacles();
+        // The arc over an obstacle comes down steeply, onto the head first: a better hit, not a miss.
+        // (An arm or a foot takes half the arrow or less, which a late enemy's defence can cancel.)
+        if (obstacle) joinZone(BodyParts::Head, zone);
+        aim = solve(target, &zone, &avoid_, obstacle ? &hand : nullptr);
     }
     if (aim.force <= 0.f) aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
     // Triangular errors: mostly small, now and then wide.
@@ -171,15 +197,17 @@ void AutoPlayer::planShot() {
     phase_ = Phase::Dragging;
 }
 
-void AutoPlayer::addObstacles() {
+bool AutoPlayer::addObstacles() {
     // A plank, rope or saw between the fighters stops or knocks an arrow: a person aims around it.
     const GameManager* m = match.get();
     const ObstaclesBase* o = m ? m->obstaclesBase.get() : nullptr;
-    if (!o || !o->gameObject().activeInHierarchy() || o->removing()) return;
+    if (!o || !o->gameObject().activeInHierarchy() || o->removing()) return false;
     colliders_.clear();
     o->gameObject().getComponentsInChildren<Collider2D>(colliders_);
+    bool added = false;
     for (const Collider2D* c : colliders_)
-        if (c->isActiveAndEnabled()) avoid_.push_back(c->bounds());
+        if (c->isActiveAndEnabled()) avoid_.push_back(c->bounds()), added = true;
+    return added;
 }
 
 void AutoPlayer::trackArrows() {
@@ -225,7 +253,23 @@ bool AutoPlayer::zoneBounds(Enemy& enemy, BodyParts part, Bounds2D& zone, std::v
     return found;
 }
 
-AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::vector<Bounds2D>* avoid) {
+void AutoPlayer::joinZone(BodyParts part, Bounds2D& zone) {
+    for (const BoxTrigger* z : zones_) {
+        const Collider2D* c = z->bodyParts == part ? z->gameObject().getComponent<Collider2D>() : nullptr;
+        if (!c) continue;
+        const Bounds2D b = c->bounds();
+        zone.min = {std::min(zone.min.x, b.min.x), std::min(zone.min.y, b.min.y)};
+        zone.max = {std::max(zone.max.x, b.max.x), std::max(zone.max.y, b.max.y)};
+        auto same = [&b](const Bounds2D& a) {
+            return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+        };
+        avoid_.erase(std::remove_if(avoid_.begin(), avoid_.end(), same), avoid_.end());
+        return;
+    }
+}
+
+AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::vector<Bounds2D>* avoid,
+                                  const Spread* spread) {
     Aim best;
     GameManager* m = match.get();
     Hero* hero = m ? m->hero.get() : nullptr;
@@ -242,8 +286,16 @@ AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::
                     return true;
         return false;
     };
-    for (float angle = 95.f; angle <= 145.f; angle += 2.5f) {
-        for (float force = 0.4f; force <= Person::kForceMax; force += 0.01f) {
+    const bool weigh = spread && zone;
+    const float firstAngle = weigh ? kWideAngleFirst : kAngleFirst,
+                lastAngle = weigh ? kWideAngleLast : kAngleLast;
+    enters_.clear();
+    miss_.clear();
+    int angles = 0, forces = 0;
+    for (float angle = firstAngle; angle <= lastAngle && angles < kMaxAngles; angle += kAngleStep, ++angles) {
+        int f = 0;
+        for (float force = kForceFirst; force <= Person::kForceMax && f < kMaxForces;
+             force += kForceStep, ++f) {
             hero->archeryUp(force, angle);
             const Vec3 p3 = arrow->transform().position(), t3 = arrow->arrowHead->transform().position();
             const Vec2 nock{p3.x, p3.y};
@@ -275,9 +327,68 @@ AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::
                 tip = next;
                 if (stop || tip.y < target.y - 3.f) break;
             }
+            if (weigh) {
+                enters_.push_back(shot.entersZone ? 1 : 0);
+                miss_.push_back(shot.miss);
+                continue;
+            }
             const bool better = shot.entersZone != best.entersZone ? shot.entersZone : shot.miss < best.miss;
             if (better) best = shot;
         }
+        forces = f;
     }
+    if (!weigh) return best;
+    weighBySpread(*spread, angles, forces);
+    // Of the draws nearly as safe as the safest, the one passing closest to the target: the flight
+    // strays from the plan a little even when the hand does not.
+    float top = 0;
+    for (size_t i = 0; i < chance_.size(); ++i)
+        if (enters_[i]) top = std::max(top, chance_[i]);
+    for (int a = 0; a < angles; ++a)
+        for (int f = 0; f < forces; ++f) {
+            const size_t i = static_cast<size_t>(a * forces + f);
+            Aim shot{kForceFirst + static_cast<float>(f) * kForceStep,
+                     firstAngle + static_cast<float>(a) * kAngleStep, enters_[i] != 0, miss_[i]};
+            if (shot.entersZone && chance_[i] < kNearlySafest * top) continue;
+            const bool better = shot.entersZone != best.entersZone ? shot.entersZone : shot.miss < best.miss;
+            if (better) best = shot;
+        }
     return best;
+}
+
+void AutoPlayer::weighBySpread(const Spread& spread, int angles, int forces) {
+    // The errors are independent and triangular, so the chance of a cell is the entering cells around
+    // it weighed along the force row, then across the angle rows. Cells off the grid count as misses.
+    const size_t cells = static_cast<size_t>(angles * forces);
+    rowChance_.assign(cells, 0.f);
+    chance_.assign(cells, 0.f);
+    for (int a = 0; a < angles; ++a)
+        for (int f = 0; f < forces; ++f) {
+            const float force = kForceFirst + static_cast<float>(f) * kForceStep;
+            const float reach = spread.force * force;  // the largest force error at this draw
+            const int n = static_cast<int>(reach / kForceStep);
+            float sum = 0, weights = 0;
+            for (int k = -n; k <= n; ++k) {
+                const float w = n == 0 ? 1.f : 1.f - std::fabs(static_cast<float>(k) * kForceStep) / reach;
+                if (w <= 0.f) continue;
+                weights += w;
+                const int j = f + k;
+                if (j >= 0 && j < forces) sum += w * enters_[static_cast<size_t>(a * forces + j)];
+            }
+            rowChance_[static_cast<size_t>(a * forces + f)] = weights > 0 ? sum / weights : 0.f;
+        }
+    const int n = static_cast<int>(spread.angle / kAngleStep);
+    for (int a = 0; a < angles; ++a)
+        for (int f = 0; f < forces; ++f) {
+            float sum = 0, weights = 0;
+            for (int k = -n; k <= n; ++k) {
+                const float w =
+                    n == 0 ? 1.f : 1.f - std::fabs(static_cast<float>(k) * kAngleStep) / spread.angle;
+                if (w <= 0.f) continue;
+                weights += w;
+                const int b = a + k;
+                if (b >= 0 && b < angles) sum += w * rowChance_[static_cast<size_t>(b * forces + f)];
+            }
+            chance_[static_cast<size_t>(a * forces + f)] = weights > 0 ? sum / weights : 0.f;
+        }
 }

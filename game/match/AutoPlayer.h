@@ -42,6 +42,13 @@ class AutoPlayer : public eng::Behaviour {
         float miss = 1e9f;        // closest approach of the tip to the target point, world units
     };
 
+    // How far the hand may stray from a planned draw: the largest angle error (degrees) and force
+    // error (share of the force); the errors are triangular within these.
+    struct Spread {
+        float angle = 0;
+        float force = 0;
+    };
+
     static constexpr float kMaxAngleError = 50.f;  // degrees, at skill 0
     static constexpr float kMaxForceError = 0.8f;  // share of the force, at skill 0
 
@@ -59,9 +66,14 @@ class AutoPlayer : public eng::Behaviour {
     void onDisable() override;
 
     // The best draw that puts the hero's arrow through `target`; with a zone box, draws whose tip
-    // enters it before any `avoid` box win. Poses the hero's bow while it searches (the drag that
-    // follows poses it again).
-    Aim solve(eng::Vec2 target, const eng::Bounds2D* zone, const std::vector<eng::Bounds2D>* avoid);
+    // enters it before any `avoid` box win. With a `spread` the search also takes the high and flat
+    // arcs, and only the draws that still enter nearly as often as the safest one when the hand
+    // strays by that spread are taken: the middle of a gap rather than its edge. Poses the hero's bow
+    // while it searches (the drag that follows poses it again).
+    Aim solve(eng::Vec2 target, const eng::Bounds2D* zone, const std::vector<eng::Bounds2D>* avoid,
+              const Spread* spread = nullptr);
+    // The spread of this player's hand.
+    Spread spread() const;
     // The zone box of `enemy` covering `part`, and the boxes of its other zones in `avoid`.
     bool zoneBounds(Enemy& enemy, BodyParts part, eng::Bounds2D& zone, std::vector<eng::Bounds2D>& avoid);
 
@@ -73,7 +85,12 @@ class AutoPlayer : public eng::Behaviour {
     void startGesture();
     void planShot();
     void trackArrows();
-    void addObstacles();
+    bool addObstacles();
+    // Widens `zone` by the box of the enemy's `part` (from the last zoneBounds), no longer avoided.
+    void joinZone(BodyParts part, eng::Bounds2D& zone);
+    // The chance, 0..1, that a draw at grid cell (a, f) enters the zone under `spread`, from the
+    // grid of which cells enter.
+    void weighBySpread(const Spread& spread, int angles, int forces);
     eng::Vec2 toScreen(eng::Vec2 world) const;
     eng::Vec2 toWorld(eng::Vec2 screen) const;
 
@@ -85,6 +102,10 @@ class AutoPlayer : public eng::Behaviour {
     std::vector<BoxTrigger*> zones_;
     std::vector<eng::Bounds2D> avoid_;
     std::vector<eng::Collider2D*> colliders_;
+    // The last solve's grid, a row of forces per angle: whether the cell enters, how close it
+    // passes, then its chance under the spread (and the rows' partial sums on the way there).
+    std::vector<uint8_t> enters_;
+    std::vector<float> miss_, chance_, rowChance_;
     struct Flight {
         eng::Ref<Arrow> arrow;
         bool seenFlying = false;

@@ -60,12 +60,16 @@ TEST(BalanceTableTest, WinRatesCoinsStallsAndStuckRunsAreCountedPerSkillAndMissi
 
     // Mission 2 lies 92 points below mission 1; mission 1, with one neighbour played, lies above it.
     EXPECT_EQ(t.largestDip(0), std::make_pair(92, 2));
+    // Its error: mission 2 at 2/14 adjusted (variance 0.0087), mission 1 at 3/4 (0.0469): 24 points.
+    EXPECT_EQ(t.dipError(0, 2), 24);
+    EXPECT_EQ(t.dipError(0, 3), 0) << "an unplayed mission has no dip";
 
     std::ostringstream out;
     t.print(out);
     const std::string s = out.str();
     EXPECT_NE(
-        s.find("skill 0.5: stalls at mission 2, stuck at mission 2, most attempts 8 (mission 2), runs 2"),
+        s.find("skill 0.5: stalls at mission 2, stuck at mission 2, most attempts 8 (mission 2), runs 2, "
+               "largest dip 92 points (mission 2, sampling error 24)"),
         std::string::npos)
         << s;
     EXPECT_NE(s.find("skill 0.8: no stall, never stuck"), std::string::npos) << s;
@@ -84,6 +88,29 @@ TEST(BalanceTableTest, ThreeAttemptsAreNoStallAndADamagedResultsFileIsNoFullRun)
     EXPECT_FALSE(clean);
     EXPECT_FALSE(cut.complete) << "a worker that died mid-line never wrote its end";
     EXPECT_EQ(cut.attempts.size(), 1u);
+}
+
+// A loss of many shots that almost never reach the enemy is counted apart; a loss that hit, a short
+// one and a win with the same figures are not.
+TEST(BalanceTableTest, LossesWhoseShotsNeverReachTheEnemyAreCountedApart) {
+    app::BalanceTable t(1, 1, {0.8f});
+    const app::BalanceRun r = parsed(0.8f,
+                                     "attempt 1 1 loss coins 2 shots 273 hits 3\n"
+                                     "attempt 1 2 loss coins 2 shots 40 hits 3\n"
+                                     "attempt 1 3 loss coins 2 shots 40 hits 4\n"
+                                     "attempt 1 4 loss coins 2 shots 39 hits 0\n"
+                                     "attempt 1 5 win coins 110 shots 300 hits 3\n"
+                                     "attempt 1 6 loss coins 4\nend\n");
+    ASSERT_EQ(r.attempts.size(), 6u);
+    EXPECT_EQ(r.attempts[0].shots, 273);
+    EXPECT_EQ(r.attempts[0].hits, 3);
+    EXPECT_EQ(r.attempts[5].shots, 0) << "a line without the counts reads as before";
+    t.add(r);
+    EXPECT_EQ(t.unreachedLosses[0], 2);
+    std::ostringstream out;
+    t.print(out);
+    EXPECT_NE(out.str().find(", 2 losses at 40+ shots with under 1 in 10 hitting\n"), std::string::npos)
+        << out.str();
 }
 
 }  // namespace

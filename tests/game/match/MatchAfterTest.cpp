@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameTool.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/Coin.h"
+#include "game/fighters/ObjectPooling.h"
 #include "game/framework/EventManager.h"
 #include "game/match/Platform.h"
 #include "game/match/ToolControl.h"
@@ -28,6 +30,7 @@ class MatchAfterTest : public MatchFlowFixture {
         ASSERT_FALSE(GameManager::is_gameStart);
         step(1.1f);
     }
+    static ObjectPooling* pool() { return ObjectPooling::ins.get(); }
     bool resultShown() const {
         UIController* ui = match->ui_Controller.get();
         return ui && ui->gameResult && ui->gameResult->activeSelf();
@@ -295,6 +298,34 @@ TEST_F(MatchAfterTest, HomeReloadsTheSceneFromTheSavedRecords) {
     EXPECT_EQ(reloaded->coin, saved);
     EXPECT_EQ(reloaded->score, 0);
     EXPECT_FALSE(GameManager::is_gameStart);
+}
+
+TEST_F(MatchAfterTest, AKillCoinLandingAfterTheWinPanelSavedIsKeptThroughHome) {
+    loadWith(R"({"missions":[{"enemyInfos":[{"id":1,"_name":"Poacher","level":0,"obstacles":0}]},)"
+             R"({"enemyInfos":[{"id":1,"_name":"Poacher","level":0,"obstacles":0}]}]})",
+             [] {});
+    ASSERT_TRUE(waitForRound());
+    killEnemy();
+    // Past the win panel's second save and its buttons: a coin whose rest ran late lands only now.
+    ASSERT_TRUE(stepUntil([&] { return !GameManager::is_gameStart; }, 2.f));
+    step(7.f);
+    for (auto& r : pool()->listCoin)
+        if (Coin* c = r.get()) c->gameObject().setActive(false);
+    const int before = match->coin;
+    Coin* coin = pool()->getCoin();
+    ASSERT_NE(coin, nullptr);
+    coin->gameManager = match;
+    coin->transform().setPosition({0, hero->transform().position().y, 0});
+    coin->gameObject().setActive(true);
+    coin->isMove = true;
+    ASSERT_TRUE(stepUntil([&] { return !coin->gameObject().activeSelf(); }, 3.f));
+    ASSERT_EQ(match->coin, before + 1);
+    match->btn_home();
+    frame();
+    frame();
+    GameManager* reloaded = eng::GameObject::find("GameManager")->getComponent<GameManager>();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->coin, before + 1) << "the late coin was counted on screen and lost with the scene";
 }
 
 TEST_F(MatchAfterTest, HealingAndTripleShotRefuseOutsideTheirConditionsAndChargeNothing) {
