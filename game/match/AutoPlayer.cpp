@@ -40,6 +40,24 @@ constexpr float kFlightTimeout = 5.f;
 float length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
+
+// Whether the tip, a circle of about kMargin around `p`, touches the shape: the point itself or one
+// of eight around it on that circle.
+bool touches(const Collider2D& c, Vec2 p) {
+    if (c.overlapPoint(p)) return true;
+    constexpr float kDiagonal = kMargin * 0.70710678f;
+    constexpr std::array<Vec2, 8> kRing{{{kMargin, 0},
+                                         {-kMargin, 0},
+                                         {0, kMargin},
+                                         {0, -kMargin},
+                                         {kDiagonal, kDiagonal},
+                                         {kDiagonal, -kDiagonal},
+                                         {-kDiagonal, kDiagonal},
+                                         {-kDiagonal, -kDiagonal}}};
+    for (const Vec2& d : kRing)
+        if (c.overlapPoint(p + d)) return true;
+    return false;
+}
 }  // namespace
 
 float AutoPlayer::reactionTime() const {
@@ -51,6 +69,8 @@ void AutoPlayer::awake() {
     zones_.reserve(16);
     avoid_.reserve(32);
     colliders_.reserve(16);
+    blockers_.reserve(16);
+    blockerBoxes_.reserve(16);
     constexpr size_t cells = static_cast<size_t>(kMaxAngles) * kMaxForces;
     enters_.reserve(cells);
     miss_.reserve(cells);
@@ -172,7 +192,7 @@ void AutoPlayer::planShot() {
     // A steady hand goes for the head, where a hit counts double.
     if (s >= 0.9f && zoneBounds(*e, BodyParts::Head, zone, avoid_)) {
         const bool obstacle = addObstacles();
-        aim = solve(zone.center(), &zone, &avoid_, obstacle ? &hand : nullptr);
+        aim = solve(zone.center(), &zone, &avoid_, &blockers_, obstacle ? &hand : nullptr);
     }
     if (!aim.entersZone && zoneBounds(*e, BodyParts::Body, zone, avoid_)) {
         const Vec2 target = zone.center();
@@ -180,7 +200,7 @@ void AutoPlayer::planShot() {
         // The arc over an obstacle comes down steeply, onto the head first: a better hit, not a miss.
         // (An arm or a foot takes half the arrow or less, which a late enemy's defence can cancel.)
         if (obstacle) joinZone(BodyParts::Head, zone);
-        aim = solve(target, &zone, &avoid_, obstacle ? &hand : nullptr);
+        aim = solve(target, &zone, &avoid_, &blockers_, obstacle ? &hand : nullptr);
     }
     if (aim.force <= 0.f) aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
     // Triangular errors: mostly small, now and then wide.
@@ -199,15 +219,17 @@ void AutoPlayer::planShot() {
 
 bool AutoPlayer::addObstacles() {
     // A plank, rope or saw between the fighters stops or knocks an arrow: a person aims around it.
+    // Its own shape counts, not its box: the corners of a round saw's box are open air, and close to
+    // the bow a lob passes through them.
+    blockers_.clear();
     const GameManager* m = match.get();
     const ObstaclesBase* o = m ? m->obstaclesBase.get() : nullptr;
     if (!o || !o->gameObject().activeInHierarchy() || o->removing()) return false;
     colliders_.clear();
     o->gameObject().getComponentsInChildren<Collider2D>(colliders_);
-    bool added = false;
     for (const Collider2D* c : colliders_)
-        if (c->isActiveAndEnabled()) avoid_.push_back(c->bounds()), added = true;
-    return added;
+        if (c->isActiveAndEnabled() && c->fixture()) blockers_.push_back(c);
+    return !blockers_.empty();
 }
 
 void AutoPlayer::trackArrows() {
@@ -269,7 +291,7 @@ void AutoPlayer::joinZone(BodyParts part, Bounds2D& zone) {
 }
 
 AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::vector<Bounds2D>* avoid,
-                                  const Spread* spread) {
+                                  const std::vector<const Collider2D*>* blockers, const Spread* spread) {
     Aim best;
     GameManager* m = match.get();
     Hero* hero = m ? m->hero.get() : nullptr;
@@ -278,12 +300,21 @@ AutoPlayer::Aim AutoPlayer::solve(Vec2 target, const Bounds2D* zone, const std::
     const float mass = arrow->rigid->mass();
     if (mass <= 0.f) return best;
     const Vec2 g = Physics2D::gravity() * arrow->rigid->gravityScale();
-    auto inAvoided = [avoid](Vec2 p) {
+    blockerBoxes_.clear();
+    if (blockers)
+        for (const Collider2D* c : *blockers) {
+            const Bounds2D b = c->bounds();
+            blockerBoxes_.push_back(
+                {{b.min.x - kMargin, b.min.y - kMargin}, {b.max.x + kMargin, b.max.y + kMargin}});
+        }
+    auto inAvoided = [this, avoid, blockers](Vec2 p) {
         if (avoid)
             for (const Bounds2D& b : *avoid)
                 if (p.x >= b.min.x - kMargin && p.x <= b.max.x + kMargin && p.y >= b.min.y - kMargin &&
                     p.y <= b.max.y + kMargin)
                     return true;
+        for (size_t i = 0; i < blockerBoxes_.size(); ++i)
+            if (blockerBoxes_[i].contains(p) && touches(*(*blockers)[i], p)) return true;
         return false;
     };
     const bool weigh = spread && zone;

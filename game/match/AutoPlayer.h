@@ -66,12 +66,12 @@ class AutoPlayer : public eng::Behaviour {
     void onDisable() override;
 
     // The best draw that puts the hero's arrow through `target`; with a zone box, draws whose tip
-    // enters it before any `avoid` box win. With a `spread` the search also takes the high and flat
-    // arcs, and only the draws that still enter nearly as often as the safest one when the hand
-    // strays by that spread are taken: the middle of a gap rather than its edge. Poses the hero's bow
-    // while it searches (the drag that follows poses it again).
+    // enters it before any `avoid` box or `blockers` shape win. With a `spread` the search also takes
+    // the high and flat arcs, and only the draws that still enter nearly as often as the safest one
+    // when the hand strays by that spread are taken: the middle of a gap rather than its edge. Poses
+    // the hero's bow while it searches (the drag that follows poses it again).
     Aim solve(eng::Vec2 target, const eng::Bounds2D* zone, const std::vector<eng::Bounds2D>* avoid,
-              const Spread* spread = nullptr);
+              const std::vector<const eng::Collider2D*>* blockers = nullptr, const Spread* spread = nullptr);
     // The spread of this player's hand.
     Spread spread() const;
     // The zone box of `enemy` covering `part`, and the boxes of its other zones in `avoid`.
@@ -102,6 +102,9 @@ class AutoPlayer : public eng::Behaviour {
     std::vector<BoxTrigger*> zones_;
     std::vector<eng::Bounds2D> avoid_;
     std::vector<eng::Collider2D*> colliders_;
+    // The obstacle's shapes in the way of this shot, and their boxes grown by the tip's margin.
+    std::vector<const eng::Collider2D*> blockers_;
+    std::vector<eng::Bounds2D> blockerBoxes_;
     // The last solve's grid, a row of forces per angle: whether the cell enters, how close it
     // passes, then its chance under the spread (and the rows' partial sums on the way there).
     std::vector<uint8_t> enters_;

@@ -6,11 +6,13 @@
 
 #include "content/gameplay/GameplayTemplates.h"
 #include "engine/core/FindObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ObstaclesBase.h"
 #include "game/match/AutoPlayer.h"
+#include "game/match/Platform.h"
 #include "tests/game/match/MatchFlowFixture.h"
 
 namespace {
@@ -57,7 +59,7 @@ class AutoPlayerTest : public MatchFlowFixture {
                 if (std::find(stopped.begin(), stopped.end(), a) != stopped.end()) continue;
                 const eng::Vec3 p = a->arrowHead->transform().position();
                 for (const eng::Collider2D* c : obstacle)
-                    if (c->bounds().contains({p.x, p.y})) {
+                    if (c->overlapPoint({p.x, p.y})) {
                         stopped.push_back(a);
                         ++out.blocked;
                         break;
@@ -67,6 +69,13 @@ class AutoPlayerTest : public MatchFlowFixture {
         out.shots = std::min(bot->tally.shots, shots);
         out.hits = bot->tally.hits;
         return out;
+    }
+    // `steps` steps with the first at local x `x1`, as a platform lays itself out.
+    static void layOut(Platform& p, int steps, float x1) {
+        p.setNumPlatform(steps, 0.f);
+        for (int i = 1; i <= steps; ++i)
+            p.sprs[static_cast<size_t>(i)]->transform().setLocalPosition(
+                {x1 - 0.5f * static_cast<float>(i - 1), 0.4f * static_cast<float>(i), 0});
     }
 };
 
@@ -90,6 +99,43 @@ TEST_F(AutoPlayerTest, AGoodHandKeepsItsShotsClearOfEachObstacle) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(AutoPlayerTest, ALobPassesCloseOverTheSawWhereItsBoxWouldBlockIt) {
+    // A round that stalled a whole mission: the hero ends a two-step climb just left of the saw, its
+    // bow level with the saw's middle, and the enemy stands on a five-step platform beyond. The bow
+    // tilts no higher than about 60 degrees, so only a lob passing close by the round blade gets
+    // over it; the blade's box closes that gap.
+    loadWith(R"({"missions":[{"enemyInfos":[{"id":20,"_name":"Hydra","level":3,"obstacles":0},)"
+             R"({"id":20,"_name":"Hydra","level":3,"obstacles":1}]}]})",
+             [] {});
+    ASSERT_TRUE(waitForRound());
+    Platform* climb = hero->platformIdle.get();
+    ASSERT_NE(climb, nullptr);
+    Platform* above = match->getNextPlatform(climb);
+    ASSERT_NE(above, climb);
+    layOut(*climb, 2, -0.23f);
+    layOut(*above, 5, -0.01f);
+    match->resetListPlatform();
+    killEnemy();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            return match->currentRound == 1 && match->obstaclesBase && hero->canAttack && hero->is_idle &&
+                   match->enemyIns && match->enemyIns->is_idle;
+        },
+        8.f));
+    const eng::Vec3 h = hero->transform().position(), e = match->enemyIns->transform().position();
+    const eng::Vec3 saw = match->obstaclesBase->transform().position();
+    EXPECT_NEAR(h.x, -1.06f, 0.05f);
+    EXPECT_NEAR(e.x - h.x, 3.47f, 0.05f);
+    EXPECT_NEAR(e.y - h.y, 2.f, 0.01f);
+    EXPECT_NEAR(saw.x, 0.f, 1e-4f);
+    EXPECT_NEAR(saw.y - h.y, 1.f, 1e-4f);
+
+    const Outcome o = shoot(0.8f, 14, 40);
+    EXPECT_EQ(o.shots, 40);
+    EXPECT_GE(o.hits, 16) << "over the blade and onto the enemy";
+    EXPECT_LE(o.blocked, 4) << "clear of the blade";
 }
 
 }  // namespace
