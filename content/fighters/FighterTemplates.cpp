@@ -176,15 +176,7 @@ GameObject* buildEnemy(const EnemyStats& stats, Transform* parent) {
     const float scale = enemyScale(stats);
     root->transform().setLocalScale(Vec3{-scale, scale, 1});  // enemies face the hero, down the stairs
     Enemy* enemy = addEnemyClass(*root, stats);
-    enemy->_name = stats.name;
-    enemy->HP_before = stats.HP_before;
-    enemy->dame = stats.dame;
-    enemy->defense = stats.defense;
-    enemy->idArchery = stats.idArchery;
-    enemy->rateHit = stats.rateHit;
-    enemy->betweenTurnAtackMin = stats.betweenTurnAtackMin;
-    enemy->betweenTurnAtackMax = stats.betweenTurnAtackMax;
-    enemy->addFireArrowSkill = stats.addFireArrowSkill;
+    EnemyWardrobe::applyStats(*enemy, stats);
     buildFighterFigure(*root, *enemy, enemyLook(stats.name));
     if (auto* d = dynamic_cast<Dravok*>(enemy)) d->protect = shield(*root, kTagEnemyProtect);
     if (auto* i = dynamic_cast<Ironpike*>(enemy)) i->protect = shield(*root, kTagEnemyProtect);

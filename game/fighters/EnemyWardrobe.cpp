@@ -58,8 +58,7 @@ std::string_view EnemyWardrobe::variant(std::string_view name) {
     return d ? std::string_view(d->stats.variant) : std::string_view();
 }
 
-void EnemyWardrobe::dress(Enemy& enemy, const EnemyDress& dress) {
-    const EnemyStats& s = dress.stats;
+void EnemyWardrobe::applyStats(Enemy& enemy, const EnemyStats& s) {
     enemy._name = s.name;
     enemy.HP_before = s.HP_before;
     enemy.dame = s.dame;
@@ -69,6 +68,11 @@ void EnemyWardrobe::dress(Enemy& enemy, const EnemyDress& dress) {
     enemy.betweenTurnAtackMin = s.betweenTurnAtackMin;
     enemy.betweenTurnAtackMax = s.betweenTurnAtackMax;
     enemy.addFireArrowSkill = s.addFireArrowSkill;
+}
+
+void EnemyWardrobe::dress(Enemy& enemy, const EnemyDress& dress) {
+    const EnemyStats& s = dress.stats;
+    applyStats(enemy, s);
     GameObject& go = enemy.gameObject();
     if (go.name() != s.name) go.setName(s.name);
     Transform& root = enemy.transform();

@@ -33,4 +33,6 @@ class EnemyWardrobe {
     // fighter class (its behaviour comes from its class, not its clothes). Allocates nothing when the
     // names fit the strings the enemy already holds.
     static void dress(Enemy& enemy, const EnemyDress& dress);
+    // The template's statistics, as a built enemy and a dressed one both take them.
+    static void applyStats(Enemy& enemy, const EnemyStats& stats);
 };
