@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include "app/AutoplaySession.h"
+#include "bench/AllocationHooks.h"
 #include "content/ContentData.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/sound/Sounds.h"
@@ -42,28 +43,13 @@
 
 using namespace eng;
 
-// ---- allocation counting: only the timed draws count (malloc, calloc, realloc and every new) -------
+// Only the timed draws count: the heap count's change over each drawFrame (malloc, calloc, realloc
+// and every new, whose block is a malloc).
 namespace {
-volatile bool gCounting = false;
-unsigned long long gAllocations = 0;
+uint64_t heapCount() {
+    return (eng::HeapCounter::kMallocCounted ? gMallocs : gNews).load(std::memory_order_relaxed);
+}
 }  // namespace
-
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* p, size_t size);
-
-extern "C" void* malloc(size_t size) noexcept {
-    if (gCounting) ++gAllocations;
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) noexcept {
-    if (gCounting) ++gAllocations;
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* p, size_t size) noexcept {
-    if (gCounting) ++gAllocations;
-    return __libc_realloc(p, size);
-}
 
 namespace {
 
@@ -90,13 +76,13 @@ Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRender
         }
         if (changing) changing->setText("得分 : " + std::to_string(f));
         engine.step(1.f / 60.f);
-        gAllocations = 0;
-        gCounting = true;
+        const uint64_t before = heapCount();
+        gMeasuring = true;
         auto t0 = std::chrono::steady_clock::now();
         renderer.drawFrame();
         auto t1 = std::chrono::steady_clock::now();
-        gCounting = false;
-        allocations += gAllocations;
+        gMeasuring = false;
+        allocations += heapCount() - before;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         rerendered += renderer.stats().labelsRerendered;
     }
@@ -166,19 +152,21 @@ PlayFigures measurePlayScreen(int width, int height, bool accelerated, bool wind
         engine.step(1.f / 60.f);
         if (!GameManager::is_gameStart) return true;
         ++roundFrames;
-        gAllocations = 0;
-        gCounting = roundFrames > kWarmFrames;
+        const bool measured = roundFrames > kWarmFrames;
+        const uint64_t before = heapCount();
+        gMeasuring = measured;
         auto t0 = std::chrono::steady_clock::now();
         renderer.drawFrame();
         auto t1 = std::chrono::steady_clock::now();
-        gCounting = false;
+        gMeasuring = false;
+        const uint64_t drawn = heapCount() - before;
         const RenderStats& st = renderer.stats();
-        if (roundFrames > kWarmFrames) {
-            allocations += gAllocations;
+        if (measured) {
+            allocations += drawn;
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (st.bakes == 0 && st.labelsRerendered == 0) {
                 ++out.steadyFrames;
-                out.steadyAllocations += gAllocations;
+                out.steadyAllocations += drawn;
             }
         }
         out.sprites = std::max(out.sprites, st.sprites);

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,22 +17,6 @@
 #include "game/services/SDKManager.h"
 #include "game/services/U8SDKCallback.h"
 #include "game/services/U8SDKInterface.h"
-
-namespace {
-std::atomic<unsigned long long> gNews{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

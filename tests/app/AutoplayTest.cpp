@@ -12,24 +12,15 @@
 #include "game/data/DataHolder.h"
 #include "game/match/AutoPlayer.h"
 #include "game/match/GameManager.h"
+#include "tests/app/GameSceneTest.h"
 
 using namespace eng;
 
 namespace {
 
 // The bot over the real game scene, headless on a fresh store, fixed 1/60 s frames.
-class AutoplayTest : public ::testing::Test {
+class AutoplayTest : public qc_test::GameSceneTest {
   protected:
-    void SetUp() override {
-        AudioSystem::useNullBackend();
-        PlayerPrefs::deleteAll();
-        registerContentData();
-        content::registerSounds();
-        engine.system<Renderer>();
-        content::registerGameplayScene();
-    }
-    void TearDown() override { GameManager::is_gameStart = false; }
-
     app::MissionResult playOne(float skill, uint64_t seed) {
         Random::seed(seed);
         app::AutoplaySession session(engine, skill, seed, [this] {
@@ -45,8 +36,6 @@ class AutoplayTest : public ::testing::Test {
         DataHolder* d = DataHolder::Instance();
         return d ? d->gameData.missionNum : -1;
     }
-
-    Engine engine;
 };
 
 TEST_F(AutoplayTest, AtFullSkillTheBotWinsTheFirstMissionAndTheNextIsSaved) {

@@ -15,6 +15,7 @@
 #include "game/match/GameManager.h"
 #include "game/screens/ShopController.h"
 #include "support/LogCapture.h"
+#include "tests/app/GameSceneTest.h"
 
 using namespace eng;
 using app::CoinSpender;
@@ -24,18 +25,12 @@ using Kind = app::Purchase::Kind;
 namespace {
 
 // The real game scene on a fresh store, so the records and prices are the shipped ones.
-class CoinSpenderTest : public ::testing::Test {
+class CoinSpenderTest : public qc_test::GameSceneTest {
   protected:
     void SetUp() override {
-        AudioSystem::useNullBackend();
-        PlayerPrefs::deleteAll();
-        registerContentData();
-        content::registerSounds();
-        engine.system<Renderer>();
-        content::registerGameplayScene();
+        GameSceneTest::SetUp();
         load();
     }
-    void TearDown() override { GameManager::is_gameStart = false; }
 
     // The scene again from the store, as after the home button; its first frame loads the match's coins.
     void load() {
@@ -51,7 +46,6 @@ class CoinSpenderTest : public ::testing::Test {
         match->saveData();
     }
 
-    Engine engine;
     DataHolder* holder = nullptr;
     GameManager* match = nullptr;
 };

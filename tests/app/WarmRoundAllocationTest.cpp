@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/GameManager.h"
+#include "tests/app/GameSceneTest.h"
 
 using namespace eng;
 
@@ -29,19 +30,8 @@ uint64_t playAllocations() {
     return app::allocationCount() - app::saveAllocationCount();
 }
 
-class WarmRoundAllocationTest : public ::testing::Test {
+class WarmRoundAllocationTest : public qc_test::GameSceneTest {
   protected:
-    void SetUp() override {
-        AudioSystem::useNullBackend();
-        PlayerPrefs::deleteAll();
-        registerContentData();
-        content::registerSounds();
-        engine.system<Renderer>();
-        content::registerGameplayScene();
-    }
-    void TearDown() override { GameManager::is_gameStart = false; }
-
-    Engine engine;
     bool counting = false;
     long frames = 0, roundFrames = 0, boundaryFrames = 0, firstAllocatingFrame = -1,
          firstAllocatingBoundary = -1;

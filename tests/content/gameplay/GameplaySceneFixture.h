@@ -19,6 +19,7 @@
 #include "game/fighters/Hero.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/GameManager.h"
+#include "support/GameScene.h"
 
 class GameplaySceneFixture : public ::testing::Test {
   protected:
@@ -33,12 +34,7 @@ class GameplaySceneFixture : public ::testing::Test {
     // Loads the scene; `prepare` runs on the fresh store before the scene reads it.
     template <class F>
     void load(F prepare) {
-        eng::AudioSystem::useNullBackend();
-        eng::PlayerPrefs::deleteAll();
-        registerContentData();
-        content::registerSounds();
-        engine.system<eng::Renderer>();
-        content::registerGameplayScene();
+        qc_test::registerGameScene(engine);
         eng::Random::seed(seed);
         prepare();
         ASSERT_TRUE(engine.loadSceneNow(std::string(content::kGamePlayScene)));

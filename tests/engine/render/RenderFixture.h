@@ -36,6 +36,26 @@ inline bool near(eng::Color a, eng::Color b, float tolerance = 0.06f) {
            std::fabs(a.b - b.b) <= tolerance;
 }
 
+// How two frames of one scene differ: the pixels the software one drew (not background) and the
+// pixels whose colours are further apart than the tolerance.
+struct FrameDifference {
+    int inked = 0, differing = 0;
+};
+inline FrameDifference compareFrames(const eng::Texture2D& software, const eng::Texture2D& other,
+                                     float tolerance) {
+    FrameDifference d;
+    EXPECT_EQ(other.width(), software.width());
+    EXPECT_EQ(other.height(), software.height());
+    if (other.width() != software.width() || other.height() != software.height()) return d;
+    for (int y = 0; y < software.height(); ++y)
+        for (int x = 0; x < software.width(); ++x) {
+            const eng::Color s = software.getPixel(x, y);
+            d.inked += near(s, kBackground) ? 0 : 1;
+            d.differing += near(s, other.getPixel(x, y), tolerance) ? 0 : 1;
+        }
+    return d;
+}
+
 class RenderFixture : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -72,16 +72,7 @@ TEST_F(RendererTest, TheAcceleratedOffscreenBackEndDrawsWhatTheSoftwareOneDraws)
     Texture2D software = draw();
     ASSERT_TRUE(renderer->openOffscreen(540, 960, true));
     if (!renderer->sdl()->accelerated()) GTEST_SKIP() << "no accelerated offscreen renderer here";
-    const Texture2D& accelerated = draw();
-    ASSERT_EQ(accelerated.width(), software.width());
-    ASSERT_EQ(accelerated.height(), software.height());
-    int differing = 0, inked = 0;
-    for (int y = 0; y < software.height(); ++y)
-        for (int x = 0; x < software.width(); ++x) {
-            Color s = software.getPixel(x, y);
-            inked += near(s, qc_test::kBackground) ? 0 : 1;
-            differing += near(s, accelerated.getPixel(x, y), 0.25f) ? 0 : 1;
-        }
+    const auto [inked, differing] = qc_test::compareFrames(software, draw(), 0.25f);
     EXPECT_GT(inked, 20000);
     // Only the one-pixel rims of slanted edges may differ between the two rasterisers; a sprite
     // turned or mirrored differently would differ over its whole area.
