@@ -138,4 +138,38 @@ TEST_F(AutoPlayerTest, ALobPassesCloseOverTheSawWhereItsBoxWouldBlockIt) {
     EXPECT_LE(o.blocked, 4) << "clear of the blade";
 }
 
+TEST_F(AutoPlayerTest, TheSawLeavesRoomForALobWhereTheHeroStandsClosestToTheMiddle) {
+    // A two-step climb whose first step is at the middle leaves the hero 0.86 from it, the closest
+    // the staircase allows. A blade in the middle then covered every arc the bow can shoot: no hit
+    // in 40 shots, so each replay of the mission (same staircase) was lost.
+    loadWith(R"({"missions":[{"enemyInfos":[{"id":20,"_name":"Hydra","level":3,"obstacles":0},)"
+             R"({"id":20,"_name":"Hydra","level":3,"obstacles":1}]}]})",
+             [] {});
+    ASSERT_TRUE(waitForRound());
+    Platform* climb = hero->platformIdle.get();
+    ASSERT_NE(climb, nullptr);
+    Platform* above = match->getNextPlatform(climb);
+    ASSERT_NE(above, climb);
+    layOut(*climb, 2, 0.f);
+    layOut(*above, 3, -0.5f);
+    match->resetListPlatform();
+    killEnemy();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            return match->currentRound == 1 && match->obstaclesBase && hero->canAttack && hero->is_idle &&
+                   match->enemyIns && match->enemyIns->is_idle;
+        },
+        8.f));
+    const eng::Vec3 h = hero->transform().position(), e = match->enemyIns->transform().position();
+    const eng::Vec3 saw = match->obstaclesBase->transform().position();
+    ASSERT_NEAR(h.x, -0.86f, 0.05f);
+    EXPECT_GT(saw.x, h.x);
+    EXPECT_LT(saw.x, e.x) << "still between the fighters";
+    EXPECT_NEAR(saw.y - h.y, 1.f, 1e-4f);
+
+    const Outcome o = shoot(0.8f, 14, 40);
+    EXPECT_EQ(o.shots, 40);
+    EXPECT_GE(o.hits, 16) << "over the blade and onto the enemy";
+}
+
 }  // namespace
