@@ -36,6 +36,9 @@ constexpr int kMaxForces = static_cast<int>((Person::kForceMax - kForceFirst) / 
 constexpr float kHoldSeconds = 0.1f;  // the drawn bow held still before letting go
 constexpr float kAfterShot = 0.3f;
 constexpr float kFlightTimeout = 5.f;
+// A closest miss within this of the target still grazes the enemy, or lands with the hand's stray:
+// worth the shot. Further off, something stops every draw short.
+constexpr float kNearMiss = 0.5f;
 constexpr float kEaseBack = 0.05f;
 constexpr float kLookAgain = 0.6f;     // the bow eased back, before the next look
 constexpr int kLooksPerTry = 3;        // of the looks that find no draw, every third one shoots anyway
@@ -216,7 +219,7 @@ void AutoPlayer::planShot() {
     }
     if (aim.force <= 0.f) {
         aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
-    } else if (!aim.entersZone) {
+    } else if (!aim.entersZone && aim.miss > kNearMiss) {
         noDrawReaches(aim);
         if (easeBack_) {
             // A drag this short draws nothing (the match looses no arrow under its least force).
