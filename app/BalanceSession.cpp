@@ -487,14 +487,16 @@ int BalanceSession::work(const Options& opt, eng::Engine& engine, const std::fun
                     << (r.finished ? (won ? "win" : "loss") : "unfinished") << " coins "
                     << savedCoins() - before << " shots " << r.shots << " hits " << r.hits << "\n";
             // The player goes home after each attempt and spends what they can; the game scene then starts
-            // again from the saved records, as after the home button.
+            // again from the saved records, as after the home button. Always, bought or not: the next-level
+            // button keeps the hero's wounds from the won mission, so going home only after a purchase made
+            // a mission's difficulty depend on whether the one before it ended in the shop.
             GameManager* m = session.match();
             DataHolder* h = DataHolder::Instance();
             if (!m || !h) continue;
             const std::vector<Purchase> bought = CoinSpender::spendAll(*m, *h);
             for (const Purchase& p : bought)
                 results << "buy " << mission << " " << p.line(h->heroData) << "\n";
-            if (!bought.empty() && !engine.loadSceneNow(scene)) return 1;
+            if (!engine.loadSceneNow(scene)) return 1;
         }
         results.flush();
         if (!won) {
