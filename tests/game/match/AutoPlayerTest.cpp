@@ -1,5 +1,6 @@
 // The bot's aim in a round with an obstacle between the fighters, in the real game scene: a good
-// hand should find the gap (under the rope, over the saw or the plank) and keep its shots clear of it.
+// hand should find the gap (under the rope, over the saw or the plank) and keep its shots clear of it;
+// where nothing gets through (a blade in front of the bow, a raised shield) it waits and varies.
 #include <algorithm>
 #include <cmath>
 #include <string>
