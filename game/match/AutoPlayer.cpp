@@ -156,7 +156,7 @@ void AutoPlayer::update() {
         case Phase::Holding:
             if ((timer_ -= dt) > 0.f) break;
             if (easeBack_) {
-                // Back at the press point the bow is undrawn: letting go looses nothing.
+                // Drawn short of its least force, the bow looses nothing when let go.
                 easeBack_ = false;
                 Input::injectPointerUp(toScreen(dragWorld_));
                 phase_ = Phase::Released;
@@ -198,6 +198,7 @@ void AutoPlayer::planShot() {
         return;
     }
     pressWorld_ = m->pointStart;
+    easeBack_ = false;
     const float s = std::clamp(skill, 0.f, 1.f);
     Aim aim;
     Bounds2D zone;

@@ -1,5 +1,6 @@
 // The bot's aim in a round with an obstacle between the fighters, in the real game scene: a good
-// hand should find the gap (under the rope, over the saw or the plank) and keep its shots clear of it.
+// hand should find the gap (under the rope, over the saw or the plank) and keep its shots clear of it;
+// where nothing gets through (a blade in front of the bow, a raised shield) it waits and varies.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/FindObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/Dravok.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/ObjBase.h"
@@ -31,15 +33,20 @@ class AutoPlayerTest : public MatchFlowFixture {
                      std::to_string(obstacle) + "}]}]}",
                  [] {});
     }
-    // `shots` shots of the bot at `skill`; neither fighter can fall, so every shot is seen to its end.
-    Outcome shoot(float skill, uint64_t seed, int shots) {
-        EXPECT_TRUE(waitForRound());
+    // The bot on the hero, as the autoplay session attaches it.
+    AutoPlayer* addBot(float skill, uint64_t seed) {
         AutoPlayer* bot = match->gameObject().addComponent<AutoPlayer>();
         bot->match = match;
         bot->skill = skill;
         bot->setSeed(seed);
         bot->arrowShape.massAlong = content::arrowMassCentreAlong();
         bot->arrowShape.tipAlong = content::kArrowTipAt / content::kArrowTipDistance;
+        return bot;
+    }
+    // `shots` shots of the bot at `skill`; neither fighter can fall, so every shot is seen to its end.
+    Outcome shoot(float skill, uint64_t seed, int shots) {
+        EXPECT_TRUE(waitForRound());
+        AutoPlayer* bot = addBot(skill, seed);
         Enemy* e = match->enemyIns.get();
         Outcome out;
         std::vector<Arrow*> arrows, stopped;  // stopped: flying arrows already counted as blocked
@@ -153,12 +160,7 @@ TEST_F(AutoPlayerTest, WhenNoDrawReachesTheBotEasesBackLooksAgainAndTriesOtherAr
     const float ahead = match->enemyIns->transform().position().x > h.x ? 0.55f : -0.55f;
     root->setPosition({h.x + ahead, h.y + 1.f, 0});
 
-    AutoPlayer* bot = match->gameObject().addComponent<AutoPlayer>();
-    bot->match = match;
-    bot->skill = 1.f;  // no hand errors: every loosed draw is the one planned
-    bot->setSeed(3);
-    bot->arrowShape.massAlong = content::arrowMassCentreAlong();
-    bot->arrowShape.tipAlong = content::kArrowTipAt / content::kArrowTipDistance;
+    AutoPlayer* bot = addBot(1.f, 3);  // no hand errors: every loosed draw is the one planned
     struct Draw {
         int force, angle;  // hundredths, tenths of a degree
         bool operator==(const Draw&) const = default;
@@ -181,6 +183,35 @@ TEST_F(AutoPlayerTest, WhenNoDrawReachesTheBotEasesBackLooksAgainAndTriesOtherAr
         << "most looks ease the bow back without loosing (the closest miss at every chance: 44)";
     EXPECT_GE(draws.size(), static_cast<size_t>(std::min(shots, 4))) << "another arc at each try";
     EXPECT_EQ(bot->tally.hits, 0);
+}
+
+TEST_F(AutoPlayerTest, WhileTheEnemysShieldIsUpTheBotHoldsItsArrowsAndHitsOnceItDrops) {
+    loadRound("Stormcaller", 0);  // a shield variant, in the open
+    ASSERT_TRUE(waitForRound());
+    Enemy* e = match->enemyIns.get();
+    ASSERT_NE(e, nullptr);
+    eng::Transform* protect = e->transform().find("protect");
+    ASSERT_NE(protect, nullptr);
+    AutoPlayer* bot = addBot(1.f, 5);
+    // Raised as a hit below 150 raises it, once a life, for its 5 s; neither fighter can fall.
+    auto* shielded = dynamic_cast<Dravok*>(e);
+    ASSERT_NE(shielded, nullptr);
+    shielded->theFirst = false;
+    protect->gameObject().setActive(true);
+    auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
+            hero->HP_current = static_cast<float>(hero->HP);
+            e->HP_current = static_cast<float>(e->HP);
+            frame();
+        }
+    };
+    play(5.f);
+    const int shots = bot->tally.shots;
+    EXPECT_LE(shots, 2) << "the closest miss into the shield at every chance: 5";
+    EXPECT_EQ(bot->tally.hits, 0);
+    protect->gameObject().setActive(false);
+    play(5.f);
+    EXPECT_GE(bot->tally.hits, 3) << "aimed again as soon as it dropped";
 }
 
 TEST_F(AutoPlayerTest, TheSawLeavesRoomForALobWhereTheHeroStandsClosestToTheMiddle) {
