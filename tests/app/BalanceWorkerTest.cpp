@@ -13,8 +13,6 @@
 #include "content/gameplay/GameplayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "game/data/DataHolder.h"
 #include "game/fighters/Hero.h"
 #include "game/match/GameManager.h"
 #include "tests/app/GameSceneTest.h"
