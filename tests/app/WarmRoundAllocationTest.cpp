@@ -40,8 +40,8 @@ class WarmRoundAllocationTest : public qc_test::GameSceneTest {
 
 TEST_F(WarmRoundAllocationTest, EveryFrameOfWarmMissionsAllocatesNothingInsideTheRoundsOrBetweenThem) {
     if (!app::mallocCounted()) GTEST_SKIP() << "this build's allocator cannot be counted (a sanitizer's)";
-    Random::seed(5);
-    app::AutoplaySession session(engine, 1.f, 5, [this] {
+    Random::seed(7);
+    app::AutoplaySession session(engine, 1.f, 7, [this] {
         const bool fighting = GameManager::is_gameStart;
         const uint64_t before = playAllocations();
         engine.step(1.f / 60.f);
