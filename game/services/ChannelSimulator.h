@@ -3,8 +3,8 @@
 // game relies on (login, payments, ads and their life cycle, videos with their outcome, the cloud
 // archive, blocked words, exit) the way a device would, through "ZunReceive" on the main thread.
 // Ads, network, the video outcome and its length, and the login result are settings, so every flow
-// (offline, no ad, video not finished, login refused) can be tried on the desktop. It runs in every
-// frame of a match on the sim back-end, so requests and answers reuse their texts' room.
+// (offline, no ad, video not finished, login refused) can be tried on the desktop. It stands in the
+// frames of every match on the sim back-end, so requests and answers reuse their texts' room.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

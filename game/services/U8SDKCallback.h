@@ -62,7 +62,7 @@ class U8SDKCallback final : public eng::Behaviour {
     // slot is still handling the last one gets storage of its own, so the slot's texts stay as given.
     struct Scratch {
         NativeMessageReader reader;
-        std::string msg, first, second, third;
+        std::string msg, first, second;
         AdParams params;
     };
     class ScratchLease;
