@@ -335,8 +335,9 @@ LabelLayout Renderer::labelLayout(const Text& text, float scale) {
             text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
 }
 
-// Shapes the label (or lays it out from its number strip, glyphCount >= 0) at the canvas's scale,
-// shrunk to fit its rect when asked; width and height 0 when nothing shows.
+// Shapes the label (or lays it out from its number strip, glyphCount >= 0, after the picture of its
+// leading text when the entry is not nullptr) at the canvas's scale, shrunk to fit its rect when
+// asked; width and height 0 when nothing shows.
 const LabelCache::Entry* Renderer::shapeLabel(const Text& text, float scale, int& width, int& height,
                                               int& glyphCount) {
     const auto& runs = text.runs();
@@ -347,19 +348,35 @@ const LabelCache::Entry* Renderer::shapeLabel(const Text& text, float scale, int
     const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
                            memo.height == rect.height && memo.scale == scale;
     float factor = memoValid ? memo.factor : 1.f;
-    // On a CPU frame a plain label of digits and signs is placed from the number strip: a changing
+    // On a CPU frame a plain label of digits and signs is placed from the number strip, and one of a
+    // fixed text and a number is the text's kept picture with the number placed after it: a changing
     // score neither shapes text nor makes a picture to keep.
-    const bool numeric = cpuFrame_ && !coloured && runs.size() == 1 && GlyphStrip::covers(runs[0].text);
+    const bool plain = cpuFrame_ && !coloured && runs.size() == 1;
+    const bool numeric = plain && GlyphStrip::covers(runs[0].text);
+    std::string_view leadText, number;
+    const bool led = plain && !numeric && GlyphStrip::splitNumber(runs[0].text, leadText, number);
     const LabelCache::Entry* entry = nullptr;
     width = height = 0;
     glyphCount = -1;
     auto shape = [&] {
         fillLabelRuns(text, scale, factor);
         const LabelRun& r = labelRuns_[0];
-        const GlyphStrip* strip = numeric ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
-        if (strip && strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount,
-                                   width, height))
+        entry = nullptr;
+        const GlyphStrip* strip = numeric || led ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
+        if (strip && numeric &&
+            strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount, width,
+                          height))
             return;
+        if (strip && led) {
+            const LabelCache::Entry* lead =
+                labels_.numberLead(leadText, r.pixelSize, r.bold, layout.lineSpacing);
+            if (lead && lead->leads &&
+                strip->layOutAfter(lead->lead, number, layout.lineSpacing, layout.wrapWidth, glyphPlaced_,
+                                   glyphCount, width, height, glyphLeadX_)) {
+                entry = lead;
+                return;
+            }
+        }
         glyphCount = -1;
         entry = &labels_.get(labelRuns_, layout);
         width = entry->width;
@@ -421,8 +438,10 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         if (glyphArenaUsed_ + need > glyphArena_.size())
             glyphArena_.resize(
                 std::max({glyphArenaUsed_ + need, glyphArena_.size() * 2, glyphArena_.capacity()}));
+        const CpuPicture lead =
+            entry ? CpuPicture{entry->pixels.data(), entry->width, entry->height, nullptr} : CpuPicture{};
         GlyphStrip::compose(std::span(glyphPlaced_.data(), static_cast<size_t>(glyphCount)), width, height,
-                            glyphArena_.data() + glyphArenaUsed_);
+                            glyphArena_.data() + glyphArenaUsed_, entry ? &lead : nullptr, glyphLeadX_);
         it.glyphPixels = glyphArenaUsed_;
         it.labelPixels = {nullptr, width, height};
         glyphArenaUsed_ += need;

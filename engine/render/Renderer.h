@@ -213,6 +213,7 @@ class Renderer final : public EngineSystem {
     std::vector<uint32_t> glyphArena_;
     size_t glyphArenaUsed_ = 0;
     std::array<GlyphStrip::Placement, 64> glyphPlaced_{};
+    int glyphLeadX_ = 0;  // where the leading text's picture goes in the label placed last
     std::vector<uint32_t> bakePixels_;
     uint64_t frame_ = 0;
     int prebakeRerenders_ = 0;  // labels made by a prebake since the last frame, not by the frame
