@@ -103,10 +103,15 @@ Renderer::Backend Renderer::backend() const {
     return sdl_->kind() == SdlBackend::Kind::Window ? Backend::Window : Backend::Offscreen;
 }
 
+void Renderer::destroyTextures(Baked& b) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    b.texture = nullptr;
+    if (b.grown) destroyTextures(*b.grown);
+}
+
 void Renderer::forgetBackendTextures() {
     for (auto* map : {&baked_, &bakedUi_}) {
-        for (auto& [sprite, b] : *map)
-            if (b.texture) SDL_DestroyTexture(b.texture);
+        for (auto& [sprite, b] : *map) destroyTextures(b);
         map->clear();
     }
     labels_.clear();
@@ -122,7 +127,7 @@ void Renderer::releaseExpiredSprites() {
     for (auto* map : {&baked_, &bakedUi_})
         for (auto it = map->begin(); it != map->end();) {
             if (it->second.owner.expired()) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                destroyTextures(it->second);
                 it = map->erase(it);
             } else {
                 ++it;
@@ -212,14 +217,31 @@ Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q, bool ui)
     Baked& b = it->second;
     if (!inserted && b.owner.expired()) {
         // The sprite died and another took its address: start over.
-        if (b.texture) SDL_DestroyTexture(b.texture);
+        destroyTextures(b);
         b = Baked{};
         inserted = true;
     }
     if (inserted) b.owner = sprite;
+    int w = 0, h = 0;
+    pictureSize(q, w, h);
+    // Shown larger than at rest, where a bake made ahead at a grown size covers it: drawn from that.
+    if (b.grown && b.ready(cpuFrame_) && (w > b.width + 1 || h > b.height + 1)) {
+        const Baked& g = *b.grown;
+        if (g.ready(cpuFrame_) && g.screenGeneration == Screen::generation() && w <= g.width + 1 &&
+            h <= g.height + 1)
+            return b.grown.get();
+    }
+    touch(b, w, h);
+    return &b;
+}
+
+void Renderer::pictureSize(const Quad& q, int& w, int& h) {
     float du = std::max(1e-3f, std::fabs(q.u1 - q.u0)), dv = std::max(1e-3f, std::fabs(q.v1 - q.v0));
-    int w = static_cast<int>(std::lround((q.corner[1] - q.corner[0]).length() / du));
-    int h = static_cast<int>(std::lround((q.corner[3] - q.corner[0]).length() / dv));
+    w = static_cast<int>(std::lround((q.corner[1] - q.corner[0]).length() / du));
+    h = static_cast<int>(std::lround((q.corner[3] - q.corner[0]).length() / dv));
+}
+
+void Renderer::touch(Baked& b, int w, int h) {
     if (!b.touched) {
         b.touched = true;
         b.wantW = w;
@@ -229,7 +251,19 @@ Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q, bool ui)
         b.wantW = std::max(b.wantW, w);
         b.wantH = std::max(b.wantH, h);
     }
-    return &b;
+}
+
+void Renderer::wantGrown(const SpritePtr& sprite, const Quad& q, bool ui) {
+    auto& map = ui ? bakedUi_ : baked_;
+    auto it = map.find(sprite.get());
+    // A fixed picture is drawn at its own size, however large it shows.
+    if (it == map.end() || (sprite->pixels && !sprite->draw)) return;
+    Baked& b = it->second;
+    if (!b.grown) b.grown = std::make_unique<Baked>();
+    if (b.grown->owner.expired()) b.grown->owner = sprite;
+    int w = 0, h = 0;
+    pictureSize(q, w, h);
+    touch(*b.grown, w, h);
 }
 
 namespace {
@@ -507,38 +541,52 @@ bool Renderer::cpuTarget() const {
 
 namespace {
 
+// The largest scale a level reaches: its own now, the largest an animator on it or above it gives it,
+// and the scale code pops it to.
+Vec2 largestAt(const Transform& level, Vec3 now, std::span<const Renderer::Grown> grown) {
+    Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
+    for (const Transform* owner = &level; owner; owner = owner->parent())
+        if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
+            const Vec2 m = a->largestScale(level);
+            largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
+        }
+    for (const Renderer::Grown& g : grown)
+        if (g.transform == &level)
+            largest = {std::max(largest.x, std::fabs(g.scale.x)), std::max(largest.y, std::fabs(g.scale.y))};
+    return largest;
+}
+
 // The product of the scales (per axis, by magnitude) from t up: each level's own now or, with
-// animated, the largest an animator on it or above it gives it. With root and parent, the chain is
-// taken as if root were placed under parent at scale 1 (a pooled effect put where it shows).
+// animated, the largest it reaches. With root and parent, the chain is taken as if root were placed
+// under parent at scale 1 (a pooled effect put where it shows).
 Vec2 chainScale(const Transform& t, bool animated, const Transform* root = nullptr,
-                const Transform* parent = nullptr) {
+                const Transform* parent = nullptr, std::span<const Renderer::Grown> grown = {}) {
     Vec2 out{1, 1};
     for (const Transform* level = &t; level;) {
         const Vec3 now = level == root ? Vec3{1, 1, 1} : level->localScale();
-        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
-        if (animated)
-            for (const Transform* owner = level; owner; owner = owner->parent())
-                if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
-                    const Vec2 m = a->largestScale(*level);
-                    largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
-                }
+        const Vec2 largest =
+            animated ? largestAt(*level, now, grown) : Vec2{std::fabs(now.x), std::fabs(now.y)};
         out = {out.x * largest.x, out.y * largest.y};
         level = level == root ? parent : level->parent();
     }
     return out;
 }
 
-// How much larger than now the animators may make t, per axis (a level at scale 0 counts as 1).
-Vec2 animatedGrowth(const Transform& t) {
+// Whether code pops t or a level above it (with root and parent as chainScale takes them).
+bool popped(const Transform& t, std::span<const Renderer::Grown> grown, const Transform* root = nullptr,
+            const Transform* parent = nullptr) {
+    for (const Transform* level = &t; level; level = level == root ? parent : level->parent())
+        for (const Renderer::Grown& g : grown)
+            if (g.transform == level) return true;
+    return false;
+}
+
+// How much larger than now animators or pops may make t, per axis (a level at scale 0 counts as 1).
+Vec2 animatedGrowth(const Transform& t, std::span<const Renderer::Grown> grown) {
     Vec2 out{1, 1};
     for (const Transform* level = &t; level; level = level->parent()) {
         const Vec3 now = level->localScale();
-        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
-        for (const Transform* owner = level; owner; owner = owner->parent())
-            if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
-                const Vec2 m = a->largestScale(*level);
-                largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
-            }
+        const Vec2 largest = largestAt(*level, now, grown);
         out.x *= std::fabs(now.x) > 1e-3f ? largest.x / std::fabs(now.x) : 1.f;
         out.y *= std::fabs(now.y) > 1e-3f ? largest.y / std::fabs(now.y) : 1.f;
     }
@@ -586,13 +634,15 @@ void Renderer::wantAnimated(const SpritePtr& sprite, const Quad& rest, const Qua
 }
 
 void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld,
-                       std::span<GameObject* const> hiddenUi, std::span<const Placed> placed) {
+                       std::span<GameObject* const> hiddenUi, std::span<const Placed> placed,
+                       std::span<const Grown> grown) {
     syncScreen();
     if (!sdl_ || !Engine::exists()) return;
     const bool wasCpu = cpuFrame_;
     cpuFrame_ = cpuTarget();
     labels_.setKeepPixels(cpuFrame_);
     animatedWants_.clear();
+    prebakeGrown_ = grown;
     const float pxPerUnit =
         static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
     auto wantWorld = [&](const SpriteRenderer& r, const Transform* root, const Transform* parent) {
@@ -600,11 +650,13 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
         if (!parent && Canvas::rootCanvasOf(r.transform())) return;  // drawn at the canvas's scale
         const Vec2 size{r.sprite()->size.x * pxPerUnit, r.sprite()->size.y * pxPerUnit};
         const Vec2 now = chainScale(r.transform(), false, root, parent);
-        const Vec2 largest = chainScale(r.transform(), true, root, parent);
-        Quad rest, grown;
+        const Vec2 largest = chainScale(r.transform(), true, root, parent, grown);
+        Quad rest, large;
         sizedQuad(size.x * now.x, size.y * now.y, rest.corner);
-        sizedQuad(size.x * largest.x, size.y * largest.y, grown.corner);
-        wantAnimated(r.sprite(), rest, grown, false);
+        sizedQuad(size.x * largest.x, size.y * largest.y, large.corner);
+        // Code pops what it otherwise shows at rest.
+        if (popped(r.transform(), grown, root, parent)) want(r.sprite(), rest);
+        wantAnimated(r.sprite(), rest, large, false);
     };
     // Hidden objects only where they were named: a pooled effect is shown under another parent, at
     // a scale its place in the pool does not tell.
@@ -633,9 +685,10 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
             if (const Canvas* canvas = root ? Canvas::rootCanvasOf(root->transform()) : nullptr)
                 prebakeUi(*root, *canvas, true);
     }
-    // A sprite that something also shows at rest is baked at its rest size (an animation that grows
-    // it bakes when it plays), so the still picture is not sampled down from a larger one; a sprite
-    // seen only while animated (a hit burst, a pop) is baked at the largest size its clips reach.
+    // A sprite that something also shows at rest is baked at its rest size, so the still picture is not
+    // sampled down from a larger one, and once more at the largest size its animation or pop gives it,
+    // which the frames showing it grown draw from; a sprite seen only while animated (a hit burst) is
+    // baked at the largest size its clips reach.
     // Whether it is shown at rest is read before any of these wants, so that one placement's want
     // does not pass for a still showing and keep the later, larger placements from counting.
     for (AnimatedWant& a : animatedWants_) {
@@ -643,8 +696,12 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
         auto it = map.find(a.sprite.get());
         a.shownAtRest = it != map.end() && it->second.touched;
     }
-    for (const AnimatedWant& a : animatedWants_) want(a.sprite, a.shownAtRest ? a.rest : a.largest, a.ui);
+    for (const AnimatedWant& a : animatedWants_) {
+        want(a.sprite, a.shownAtRest ? a.rest : a.largest, a.ui);
+        if (a.shownAtRest) wantGrown(a.sprite, a.largest, a.ui);
+    }
     animatedWants_.clear();
+    prebakeGrown_ = {};
     bakeWanted();
     cpuFrame_ = wasCpu;
     prebakeRerenders_ = labels_.rerendersThisFrame();
@@ -661,21 +718,22 @@ void Renderer::prebakeUi(GameObject& go, const Canvas& canvas, bool hidden) {
             image->drawRect(local, uv);
             if (local.empty()) continue;
             const Affine2D m = image->rectTransform().screenMatrix();
-            const Vec2 growth = animatedGrowth(image->transform());
+            const Vec2 growth = animatedGrowth(image->transform(), prebakeGrown_);
             const float w =
                 (m.apply({local.xMax(), local.yMax()}) - m.apply({local.xMin(), local.yMax()})).length();
             const float h =
                 (m.apply({local.xMin(), local.yMin()}) - m.apply({local.xMin(), local.yMax()})).length();
-            Quad rest, grown;
+            Quad rest, large;
             sizedQuad(w, h, rest.corner);
-            sizedQuad(w * growth.x, h * growth.y, grown.corner);
-            for (Quad* q : {&rest, &grown}) {
+            sizedQuad(w * growth.x, h * growth.y, large.corner);
+            for (Quad* q : {&rest, &large}) {
                 q->u0 = uv.xMin();
                 q->u1 = uv.xMax();
                 q->v0 = 1.f - uv.yMax();
                 q->v1 = 1.f - uv.yMin();
             }
-            wantAnimated(image->sprite(), rest, grown, true);
+            if (popped(image->transform(), prebakeGrown_)) want(image->sprite(), rest, true);
+            wantAnimated(image->sprite(), rest, large, true);
         } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->runs().empty()) {
             // A label whose text comes when it is first shown: its face at least is opened now.
             FontLibrary::shared().font(
