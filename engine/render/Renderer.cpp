@@ -461,12 +461,38 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     it.quad.corner[2] = m.apply({x0 + tw, y0});
     it.quad.corner[3] = m.apply({x0, y0});
     // Snap an upright label to whole pixels, so its glyphs are not resampled.
-    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+    const bool upright = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f;
+    if (upright) {
         Vec2 c0 = it.quad.corner[0];
         Vec2 snap{std::round(c0.x) - c0.x, std::round(c0.y) - c0.y};
         for (Vec2& c : it.quad.corner) c += snap;
     }
     if (outside(it.quad.corner, Screen::viewRect())) return;
+    setClipFrom(it, text);
+    // The columns [from, from + w) of the label's picture, as a quad of their own.
+    auto columns = [&](int from, int w) {
+        Quad q = it.quad;
+        const Vec2 across = (it.quad.corner[1] - it.quad.corner[0]) * (1.f / static_cast<float>(width));
+        for (int i : {0, 3}) q.corner[i] = it.quad.corner[i] + across * static_cast<float>(from);
+        for (int i : {1, 2}) q.corner[i] = q.corner[i == 1 ? 0 : 3] + across * static_cast<float>(w);
+        return q;
+    };
+    if (glyphCount > 0 && entry && entry->lead.apart && upright) {
+        // The leading text's ink never meets the number's: its kept picture is drawn as it is, and only
+        // the number is put together.
+        Item lead = it;
+        lead.labelPixels = {entry->pixels.data(), entry->width, entry->height};
+        lead.quad = columns(glyphLeadX_, entry->width);
+        lead.counted = false;
+        ui_.push_back(lead);
+        int from = width;
+        for (int i = 0; i < glyphCount; ++i)
+            from = std::min(from, std::max(0, glyphPlaced_[static_cast<size_t>(i)].x));
+        for (int i = 0; i < glyphCount; ++i) glyphPlaced_[static_cast<size_t>(i)].x -= from;
+        it.quad = columns(from, width - from);
+        width -= from;
+        entry = nullptr;
+    }
     if (glyphCount >= 0) {
         const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
         if (glyphArenaUsed_ + need > glyphArena_.size())
@@ -480,7 +506,6 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
         it.labelPixels = {nullptr, width, height};
         glyphArenaUsed_ += need;
     }
-    setClipFrom(it, text);
     ui_.push_back(it);
 }
 
@@ -1038,7 +1063,7 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                     drawQuadCpu(&it.labelPixels, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                 else
                     drawQuad(it.texture, it.quad, it.tint);
-                ++stats_.labels;
+                stats_.labels += it.counted;
                 break;
         }
     }

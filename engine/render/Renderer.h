@@ -157,6 +157,7 @@ class Renderer final : public EngineSystem {
         CpuPicture labelPixels;          // labels, on a software target
         static constexpr size_t kNoGlyphs = ~size_t{0};
         size_t glyphPixels = kNoGlyphs;  // where a label placed from the number strip lies in glyphArena_
+        bool counted = true;             // false for the leading text's part of a label drawn in two
         Quad quad;
         Color tint;
         const Canvas* canvas = nullptr;  // UI items and world renderers under a canvas

@@ -44,6 +44,9 @@ class GlyphStrip {
         int pen64 = 0;
         int left = 0;
         int width = 0, height = 0;
+        // Whether the picture's ink and that of any number after it never share a pixel, so the two
+        // may be drawn one after the other instead of as one picture.
+        bool apart = false;
     };
 
     // Whether every character of the text is one of the strip's.

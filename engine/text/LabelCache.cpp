@@ -167,6 +167,20 @@ bool LabelCache::checkLead(const Entry& entry, std::string_view text, int pixelS
     std::vector<uint32_t> placed;
     std::array<GlyphStrip::Placement, 16> glyphs{};
     std::string whole, number;
+    // The rightmost inked column of the text's picture, and the leftmost one of a glyph.
+    auto inkColumns = [](const uint32_t* pixels, int w, int h, int& first, int& last) {
+        first = w;
+        last = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+    };
+    int leadFirst = 0, leadLast = 0;
+    inkColumns(entry.pixels.data(), entry.width, entry.height, leadFirst, leadLast);
+    lead.apart = true;
     for (char first : GlyphStrip::kCharacters) {
         if (first == ' ') continue;
         number.assign(1, first).append("1234567890");
@@ -182,6 +196,13 @@ bool LabelCache::checkLead(const Entry& entry, std::string_view text, int pixelS
                             placed.data(), &picture, leadX);
         for (size_t i = 0; i < placed.size(); ++i)
             if ((placed[i] >> 24) != (shaped.rgba[i] >> 24)) return false;
+        for (int i = 0; i < count; ++i) {
+            const GlyphStrip::Glyph& g = *glyphs[static_cast<size_t>(i)].glyph;
+            int inkFirst = 0, inkLast = 0;
+            inkColumns(g.pixels.data(), g.width, g.height, inkFirst, inkLast);
+            if (inkLast >= 0 && glyphs[static_cast<size_t>(i)].x + inkFirst <= leadX + leadLast)
+                lead.apart = false;
+        }
     }
     return true;
 }
