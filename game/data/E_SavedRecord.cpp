@@ -22,6 +22,9 @@ void E_SavedRecord::init() {
 
 void E_SavedRecord::writePre() {
     const eng::SaveScope saving;
+    // Room for the text to grow (counters gain digits), so a longer one seldom needs a larger buffer.
+    const std::size_t last = lastGoodText_.size();
+    if (nextText_.capacity() < last + last / 2) nextText_.reserve(2 * last);
     writeText(nextText_);
     // Stays valid while only the backup's key changes.
     const std::string_view previous = eng::PlayerPrefs::viewString(namePre);
