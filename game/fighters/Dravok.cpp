@@ -5,6 +5,9 @@
 void Dravok::init() {
     Enemy::init();
     theFirst = true;
+    // Stored mid-shield (the hero fell, the match replayed), the planned lowering was dropped with
+    // the object: a new life starts unshielded.
+    lowerShield();
 }
 
 void Dravok::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {
@@ -17,6 +20,10 @@ void Dravok::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {
 
 void Dravok::die() {
     Enemy::die();
+    lowerShield();
+}
+
+void Dravok::lowerShield() {
     if (protectCall_) stopCoroutine(protectCall_);
     protectCall_ = {};
     disableProtect();

@@ -15,5 +15,6 @@ class Dravok : public Enemy {
     void disableProtect();
 
   private:
+    void lowerShield();
     eng::CoroutineHandle protectCall_;
 };

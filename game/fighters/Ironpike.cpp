@@ -5,6 +5,9 @@
 void Ironpike::init() {
     Enemy::init();
     theFirst = true;
+    // Stored mid-shield (the hero fell, the match replayed), the planned lowering was dropped with
+    // the object: a new life starts unshielded.
+    lowerShield();
 }
 
 void Ironpike::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {
@@ -17,6 +20,10 @@ void Ironpike::hit(int dame_, BodyParts bodyParts, Arrow& arrow) {
 
 void Ironpike::die() {
     Enemy::die();
+    lowerShield();
+}
+
+void Ironpike::lowerShield() {
     if (protectCall_) stopCoroutine(protectCall_);
     protectCall_ = {};
     disableProtect();

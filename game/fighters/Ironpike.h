@@ -14,5 +14,6 @@ class Ironpike : public Enemy {
     void disableProtect();
 
   private:
+    void lowerShield();
     eng::CoroutineHandle protectCall_;
 };

@@ -36,6 +36,13 @@ constexpr int kMaxForces = static_cast<int>((Person::kForceMax - kForceFirst) / 
 constexpr float kHoldSeconds = 0.1f;  // the drawn bow held still before letting go
 constexpr float kAfterShot = 0.3f;
 constexpr float kFlightTimeout = 5.f;
+// A closest miss within this of the target still grazes the enemy, or lands with the hand's stray:
+// worth the shot. Further off, something stops every draw short.
+constexpr float kNearMiss = 0.5f;
+constexpr float kEaseBack = 0.05f;
+constexpr float kLookAgain = 0.6f;     // the bow eased back, before the next look
+constexpr int kLooksPerTry = 3;        // of the looks that find no draw, every third one shoots anyway
+constexpr float kTryForceFirst = 1.f;  // a tried arc is drawn well: a weak one falls short of any gap
 
 float length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -148,6 +155,14 @@ void AutoPlayer::update() {
         }
         case Phase::Holding:
             if ((timer_ -= dt) > 0.f) break;
+            if (easeBack_) {
+                // Drawn short of its least force, the bow looses nothing when let go.
+                easeBack_ = false;
+                Input::injectPointerUp(toScreen(dragWorld_));
+                phase_ = Phase::Released;
+                timer_ = kLookAgain;
+                break;
+            }
             if (GameManager* m = match.get())
                 if (Hero* h = m->hero.get()) {
                     size_t slot = 0;
@@ -183,6 +198,7 @@ void AutoPlayer::planShot() {
         return;
     }
     pressWorld_ = m->pointStart;
+    easeBack_ = false;
     const float s = std::clamp(skill, 0.f, 1.f);
     Aim aim;
     Bounds2D zone;
@@ -202,7 +218,20 @@ void AutoPlayer::planShot() {
         if (obstacle) joinZone(BodyParts::Head, zone);
         aim = solve(target, &zone, &avoid_, &blockers_, obstacle ? &hand : nullptr);
     }
-    if (aim.force <= 0.f) aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
+    if (aim.force <= 0.f) {
+        aim.force = 1.f, aim.angle = 120.f;  // no zone: a hopeful shot
+    } else if (!aim.entersZone && aim.miss > kNearMiss) {
+        noDrawReaches(aim);
+        if (easeBack_) {
+            // A drag this short draws nothing (the match looses no arrow under its least force).
+            dragWorld_ = pressWorld_ + Vec2{0, -kEaseBack};
+            dragFrame_ = 0;
+            phase_ = Phase::Dragging;
+            return;
+        }
+    } else {
+        unreached_ = 0;
+    }
     // Triangular errors: mostly small, now and then wide.
     const float u = 1.f - s;
     aim.angle += u * kMaxAngleError * (rng_.rangeFloat(-0.5f, 0.5f) + rng_.rangeFloat(-0.5f, 0.5f));
@@ -217,18 +246,40 @@ void AutoPlayer::planShot() {
     phase_ = Phase::Dragging;
 }
 
+void AutoPlayer::noDrawReaches(Aim& aim) {
+    // The closest miss of the search is the same draw each time, and it hits the same blade or
+    // shield. A person waits for the shield to drop or the plank to settle, and when that does not
+    // help tries an arc of their own.
+    if (++unreached_ % kLooksPerTry != 0) {
+        easeBack_ = true;
+        return;
+    }
+    aim.angle = rng_.rangeFloat(kAngleFirst, Person::kAngleMax);
+    aim.force = rng_.rangeFloat(kTryForceFirst, Person::kForceMax);
+}
+
 bool AutoPlayer::addObstacles() {
     // A plank, rope or saw between the fighters stops or knocks an arrow: a person aims around it.
     // Its own shape counts, not its box: the corners of a round saw's box are open air, and close to
     // the bow a lob passes through them.
     blockers_.clear();
     const GameManager* m = match.get();
-    const ObstaclesBase* o = m ? m->obstaclesBase.get() : nullptr;
-    if (!o || !o->gameObject().activeInHierarchy() || o->removing()) return false;
-    colliders_.clear();
-    o->gameObject().getComponentsInChildren<Collider2D>(colliders_);
-    for (const Collider2D* c : colliders_)
-        if (c->isActiveAndEnabled() && c->fixture()) blockers_.push_back(c);
+    if (!m) return false;
+    const ObstaclesBase* o = m->obstaclesBase.get();
+    if (o && o->gameObject().activeInHierarchy() && !o->removing()) {
+        colliders_.clear();
+        o->gameObject().getComponentsInChildren<Collider2D>(colliders_);
+        for (const Collider2D* c : colliders_)
+            if (c->isActiveAndEnabled() && c->fixture()) blockers_.push_back(c);
+    }
+    // A raised shield knocks every arrow away for its few seconds, like a blade.
+    if (Enemy* e = m->enemyIns.get()) {
+        colliders_.clear();
+        e->gameObject().getComponentsInChildren<Collider2D>(colliders_);
+        for (const Collider2D* c : colliders_)
+            if (c->gameObject().compareTag(kTagEnemyProtect) && c->isActiveAndEnabled() && c->fixture())
+                blockers_.push_back(c);
+    }
     return !blockers_.empty();
 }
 

@@ -2,7 +2,8 @@
 // Plays the hero as a person would, through the pointer input a finger gives: it waits for a chance
 // to shoot, takes a moment to react, presses at a screen point, drags back over a few frames to the
 // draw a ballistic solve picks for the enemy's body (or head at high skill), around any obstacle in
-// the way, and lets go. Skill (0..1)
+// the way, and lets go; when nothing reaches, it waits and looks again, now and then trying another
+// arc. Skill (0..1)
 // scales the aim's angle and force errors and the reaction time. It tallies its shots and the hits
 // they land for the match summary. Allocates nothing per frame once its scratch lists have grown.
 #include <array>
@@ -86,6 +87,8 @@ class AutoPlayer : public eng::Behaviour {
     void planShot();
     void trackArrows();
     bool addObstacles();
+    // What a person does when no draw reaches: waits, or tries an arc the search did not pick.
+    void noDrawReaches(Aim& aim);
     // Widens `zone` by the box of the enemy's `part` (from the last zoneBounds), no longer avoided.
     void joinZone(BodyParts part, eng::Bounds2D& zone);
     // The chance, 0..1, that a draw at grid cell (a, f) enters the zone under `spread`, from the
@@ -98,6 +101,10 @@ class AutoPlayer : public eng::Behaviour {
     float timer_ = 0;
     int dragFrame_ = 0;
     eng::Vec2 pressScreen_, dragWorld_, pressWorld_;
+    // Looks in a row that found no draw reaching the enemy (a blade or shield in the way). A person
+    // eases the bow back and looks again in a moment, and now and then tries another arc.
+    int unreached_ = 0;
+    bool easeBack_ = false;  // this gesture returns to the press point and looses nothing
     eng::Random rng_{0xA11CE};
     std::vector<BoxTrigger*> zones_;
     std::vector<eng::Bounds2D> avoid_;

@@ -638,8 +638,13 @@ void GameManager::instanceObstales() {
         return;
     }
     obstaclesBase = chosen;
-    const float y = hero ? hero->transform().position().y : 0.f;
-    root->setPosition({0, y + offset, 0});
+    const Vec3 h = hero ? hero->transform().position() : Vec3{};
+    // The obstacle stands in the middle, between the fighters; a saw is moved on towards the enemy's
+    // side where the hero stands close to the middle.
+    float x = 0;
+    if (chosen == shaw && std::fabs(h.x) < kSawClearance)
+        x = h.x < 0 ? h.x + kSawClearance : h.x - kSawClearance;
+    root->setPosition({x, h.y + offset, 0});
     root->gameObject().setActive(true);
 }
 

@@ -45,6 +45,10 @@ class GameManager : public E_Behaviour, public IClientEventListener {
   public:
     static constexpr float kMinDrag = 0.35f;  // a doubled drag at or below this looses nothing
     static constexpr float kReachAbove = 7.f, kReachTopUp = 10.f, kReachBelow = 5.f;
+    // The least sideways distance from the hero to the saw's middle. The saw hangs level with the
+    // bow, which tilts no higher than about 55 degrees: a blade closer than about 0.9 covers every
+    // arc the hero can shoot, and the round could only be lost.
+    static constexpr float kSawClearance = 1.f;
 
     static inline bool is_gameStart = false;
     static inline bool is_camMove = false;

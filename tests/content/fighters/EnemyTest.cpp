@@ -308,6 +308,49 @@ TEST_F(EnemyTest, ShieldVariantsRaiseTheirShieldOnceBelowOneHundredFifty) {
     }
 }
 
+TEST_F(EnemyTest, AShieldVariantStoredWithItsShieldUpFightsItsNextLifeWithoutIt) {
+    // A replay stores the enemy of the lost round as it stands: a shield raised just before the
+    // hero fell must not outlast the 5 s into the next fight, where no arrow could reach it.
+    match->currentMission.enemyInfos.resize(3);
+    match->currentRound = 0;
+    for (const char* name : {"Stormcaller", "Bulwark"}) {  // a Dravok and an Ironpike
+        SCOPED_TRACE(name);
+        pool->listPeron.clear();
+        Enemy* e = spawnEnemy(name);
+        ASSERT_NE(e, nullptr);
+        eng::GameObject& shield = e->gameObject().transform().find("protect")->gameObject();
+        e->defense = 0;
+        e->defeseArchery = 0;
+        e->HP = 200;
+        e->HP_current = 160;
+        strike(*e, 20);
+        ASSERT_TRUE(shield.activeSelf());
+        step(1.f);
+        e->disableObj();
+        step(6.f);
+
+        Enemy* again = pool->getEnemy(name);
+        ASSERT_EQ(again, e);
+        again->gameObject().setActive(true);
+        pool->removeEnemy(again);
+        again->platformIdle = match->getNextPlatform(hero->platformIdle.get());
+        again->init();
+        again->autoSetPosition(false);
+        step(2.f);
+        EXPECT_FALSE(shield.activeSelf()) << "down when the next fight begins";
+        again->defense = 0;
+        again->defeseArchery = 0;
+        again->HP = 200;
+        again->HP_current = 160;
+        strike(*again, 20);
+        EXPECT_FLOAT_EQ(again->HP_current, 140.f);
+        EXPECT_TRUE(shield.activeSelf()) << "raised once in this life too";
+        step(5.1f);
+        EXPECT_FALSE(shield.activeSelf());
+        again->stopAllCoroutines();
+    }
+}
+
 TEST_F(EnemyTest, ReAttackStartsANewLoopAfterTheContinue) {
     Enemy* e = spawnEnemy("Scout");
     ASSERT_NE(e, nullptr);

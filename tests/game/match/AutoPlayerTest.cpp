@@ -1,6 +1,8 @@
 // The bot's aim in a round with an obstacle between the fighters, in the real game scene: a good
-// hand should find the gap (under the rope, over the saw or the plank) and keep its shots clear of it.
+// hand should find the gap (under the rope, over the saw or the plank) and keep its shots clear of it;
+// where nothing gets through (a blade in front of the bow, a raised shield) it waits and varies.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,8 +10,10 @@
 #include "engine/core/FindObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighters/Arrow.h"
+#include "game/fighters/Dravok.h"
 #include "game/fighters/Enemy.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/ObjBase.h"
 #include "game/fighters/ObstaclesBase.h"
 #include "game/match/AutoPlayer.h"
 #include "game/match/Platform.h"
@@ -29,15 +33,20 @@ class AutoPlayerTest : public MatchFlowFixture {
                      std::to_string(obstacle) + "}]}]}",
                  [] {});
     }
-    // `shots` shots of the bot at `skill`; neither fighter can fall, so every shot is seen to its end.
-    Outcome shoot(float skill, uint64_t seed, int shots) {
-        EXPECT_TRUE(waitForRound());
+    // The bot on the hero, as the autoplay session attaches it.
+    AutoPlayer* addBot(float skill, uint64_t seed) {
         AutoPlayer* bot = match->gameObject().addComponent<AutoPlayer>();
         bot->match = match;
         bot->skill = skill;
         bot->setSeed(seed);
         bot->arrowShape.massAlong = content::arrowMassCentreAlong();
         bot->arrowShape.tipAlong = content::kArrowTipAt / content::kArrowTipDistance;
+        return bot;
+    }
+    // `shots` shots of the bot at `skill`; neither fighter can fall, so every shot is seen to its end.
+    Outcome shoot(float skill, uint64_t seed, int shots) {
+        EXPECT_TRUE(waitForRound());
+        AutoPlayer* bot = addBot(skill, seed);
         Enemy* e = match->enemyIns.get();
         Outcome out;
         std::vector<Arrow*> arrows, stopped;  // stopped: flying arrows already counted as blocked
@@ -136,6 +145,107 @@ TEST_F(AutoPlayerTest, ALobPassesCloseOverTheSawWhereItsBoxWouldBlockIt) {
     EXPECT_EQ(o.shots, 40);
     EXPECT_GE(o.hits, 16) << "over the blade and onto the enemy";
     EXPECT_LE(o.blocked, 4) << "clear of the blade";
+}
+
+TEST_F(AutoPlayerTest, WhenNoDrawReachesTheBotEasesBackLooksAgainAndTriesOtherArcs) {
+    // A blade right in front of the bow: no draw gets past it. The closest miss of the search is
+    // one draw, fired into the blade at every chance; a person waits a moment between tries and
+    // varies the arc.
+    loadRound("Poacher", 1);
+    ASSERT_TRUE(waitForRound());
+    ObstaclesBase* saw = match->obstaclesBase.get();
+    ASSERT_NE(saw, nullptr);
+    eng::Transform* root = saw->transform().parent();
+    const eng::Vec3 h = hero->transform().position();
+    const float ahead = match->enemyIns->transform().position().x > h.x ? 0.55f : -0.55f;
+    root->setPosition({h.x + ahead, h.y + 1.f, 0});
+
+    AutoPlayer* bot = addBot(1.f, 3);  // no hand errors: every loosed draw is the one planned
+    struct Draw {
+        int force, angle;  // hundredths, tenths of a degree
+        bool operator==(const Draw&) const = default;
+    };
+    std::vector<Draw> draws;
+    Enemy* e = match->enemyIns.get();
+    int shots = 0;
+    for (int i = 0; i < 60 * 40; ++i) {
+        hero->HP_current = static_cast<float>(hero->HP);
+        if (e) e->HP_current = static_cast<float>(e->HP);
+        frame();
+        if (bot->tally.shots == shots) continue;
+        shots = bot->tally.shots;
+        const Draw d{static_cast<int>(std::lround(hero->force * 100.f)),
+                     static_cast<int>(std::lround(hero->handLeft_rotate->transform().rotationZ() * 10.f))};
+        if (std::find(draws.begin(), draws.end(), d) == draws.end()) draws.push_back(d);
+    }
+    EXPECT_GE(shots, 4) << "it still shoots now and then";
+    EXPECT_LE(shots, 14)
+        << "most looks ease the bow back without loosing (the closest miss at every chance: 44)";
+    EXPECT_GE(draws.size(), static_cast<size_t>(std::min(shots, 4))) << "another arc at each try";
+    EXPECT_EQ(bot->tally.hits, 0);
+}
+
+TEST_F(AutoPlayerTest, WhileTheEnemysShieldIsUpTheBotHoldsItsArrowsAndHitsOnceItDrops) {
+    loadRound("Stormcaller", 0);  // a shield variant, in the open
+    ASSERT_TRUE(waitForRound());
+    Enemy* e = match->enemyIns.get();
+    ASSERT_NE(e, nullptr);
+    eng::Transform* protect = e->transform().find("protect");
+    ASSERT_NE(protect, nullptr);
+    AutoPlayer* bot = addBot(1.f, 5);
+    // Raised as a hit below 150 raises it, once a life, for its 5 s; neither fighter can fall.
+    auto* shielded = dynamic_cast<Dravok*>(e);
+    ASSERT_NE(shielded, nullptr);
+    shielded->theFirst = false;
+    protect->gameObject().setActive(true);
+    auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
+            hero->HP_current = static_cast<float>(hero->HP);
+            e->HP_current = static_cast<float>(e->HP);
+            frame();
+        }
+    };
+    play(5.f);
+    const int shots = bot->tally.shots;
+    EXPECT_LE(shots, 2) << "the closest miss into the shield at every chance: 5";
+    EXPECT_EQ(bot->tally.hits, 0);
+    protect->gameObject().setActive(false);
+    play(5.f);
+    EXPECT_GE(bot->tally.hits, 3) << "aimed again as soon as it dropped";
+}
+
+TEST_F(AutoPlayerTest, TheSawLeavesRoomForALobWhereTheHeroStandsClosestToTheMiddle) {
+    // A two-step climb whose first step is at the middle leaves the hero 0.86 from it, the closest
+    // the staircase allows. A blade in the middle then covered every arc the bow can shoot: no hit
+    // in 40 shots, so each replay of the mission (same staircase) was lost.
+    loadWith(R"({"missions":[{"enemyInfos":[{"id":20,"_name":"Hydra","level":3,"obstacles":0},)"
+             R"({"id":20,"_name":"Hydra","level":3,"obstacles":1}]}]})",
+             [] {});
+    ASSERT_TRUE(waitForRound());
+    Platform* climb = hero->platformIdle.get();
+    ASSERT_NE(climb, nullptr);
+    Platform* above = match->getNextPlatform(climb);
+    ASSERT_NE(above, climb);
+    layOut(*climb, 2, 0.f);
+    layOut(*above, 3, -0.5f);
+    match->resetListPlatform();
+    killEnemy();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            return match->currentRound == 1 && match->obstaclesBase && hero->canAttack && hero->is_idle &&
+                   match->enemyIns && match->enemyIns->is_idle;
+        },
+        8.f));
+    const eng::Vec3 h = hero->transform().position(), e = match->enemyIns->transform().position();
+    const eng::Vec3 saw = match->obstaclesBase->transform().position();
+    ASSERT_NEAR(h.x, -0.86f, 0.05f);
+    EXPECT_GT(saw.x, h.x);
+    EXPECT_LT(saw.x, e.x) << "still between the fighters";
+    EXPECT_NEAR(saw.y - h.y, 1.f, 1e-4f);
+
+    const Outcome o = shoot(0.8f, 14, 40);
+    EXPECT_EQ(o.shots, 40);
+    EXPECT_GE(o.hits, 16) << "over the blade and onto the enemy";
 }
 
 }  // namespace
