@@ -10,6 +10,22 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QC_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QC_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define QC_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QC_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#endif
+#endif
+#ifndef QC_POOL_POISON
+#define QC_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define QC_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace eng {
 
 namespace {
@@ -71,6 +87,7 @@ void* allocate(int requested) {
         Pool& p = pool();
         const std::lock_guard lock(p.mutex);
         if (FreeBlock* block = p.free[c]) {
+            QC_POOL_UNPOISON(block, classBytes(c));
             p.free[c] = block->next;
             h = reinterpret_cast<Header*>(block);
         } else {
@@ -93,9 +110,14 @@ void release(void* block) {
     }
     Pool& p = pool();
     const std::lock_guard lock(p.mutex);
+    // Read before the link is written: the link takes the header's place.
+    const std::uint32_t c = h->sizeClass;
     auto* freed = reinterpret_cast<FreeBlock*>(h);
-    freed->next = p.free[h->sizeClass];
-    p.free[h->sizeClass] = freed;
+    freed->next = p.free[c];
+    p.free[c] = freed;
+    // A pooled block is never freed, so the address sanitizer would not see SQLite touch it again. The
+    // link stays readable for the leak checker.
+    QC_POOL_POISON(h + 1, classBytes(c) - sizeof(Header));
 }
 
 int usableSize(void* block) {
