@@ -228,6 +228,8 @@ void AutoplaySession::nextMission(bool won) {
 void AutoplaySession::reload() {
     // The whole game scene again from the saved records, as the home button does: a win already
     // advanced missionNum, a loss keeps it.
+    ++reloads_;
+    if (onReload_) onReload_();
     match_.reset();
     bot_.reset();
     GameManager::is_gameStart = false;

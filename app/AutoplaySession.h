@@ -51,6 +51,10 @@ class AutoplaySession {
     bool playMission(MissionResult& out, float maxSeconds = 900.f);
 
     long frames() const { return frames_; }
+    // Times the game scene was loaded again because a mission could not start or finish.
+    int reloads() const { return reloads_; }
+    // Called as such a load begins (a run files what the new scene builds apart from play).
+    void onReload(std::function<void()> observer) { onReload_ = std::move(observer); }
     // "arrows 14/2 enemies 6/1 ... objects 900 coroutine_frames 12": each pool's size and how many of
     // its objects are out of it, then the scene's objects and the coroutine frames alive.
     // Written into the caller's buffer, so a report adds nothing to the run's allocation figures.
@@ -82,6 +86,8 @@ class AutoplaySession {
     eng::Ref<AutoPlayer> bot_;
     long frames_ = 0;
     int missionsBegun_ = 0;
+    int reloads_ = 0;
+    std::function<void()> onReload_;
 };
 
 }  // namespace app

@@ -187,6 +187,18 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
         return true;
     };
     app::AutoplaySession session(engine, opt.skill, opt.seed.value_or(1), counted);
+    // A mission that cannot finish has the game scene loaded again, which builds the scene and warms its
+    // pools anew, as at the start: from that load to the end of the new scene's first mission the
+    // allocations are filed apart from play.
+    auto playAllocations = [] { return app::allocationCount() - app::saveAllocationCount(); };
+    bool rewarming = false;
+    uint64_t rewarmFrom = 0, reloadAllocs = 0;
+    int reloads0 = 0;
+    session.onReload([&] {
+        if (!warm || rewarming) return;
+        rewarming = true;
+        rewarmFrom = playAllocations();
+    });
     if (!session.begin()) {
         std::cerr << "quiverclash: the game scene could not be started for the bot\n";
         return 1;
@@ -213,7 +225,13 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
     };
     for (int i = 0; i < opt.missions && !gStopSignal; ++i) {
         app::MissionResult r;
+        const int reloadsBefore = session.reloads();
         if (!session.playMission(r)) break;
+        if (rewarming) {
+            reloadAllocs += playAllocations() - rewarmFrom;
+            // Open until a whole mission has been played on the new scene.
+            rewarming = session.reloads() != reloadsBefore;
+        }
         ++played;
         wins += r.won ? 1 : 0;
         shots += r.shots, hits += r.hits, heads += r.headHits, coins += r.coins;
@@ -233,12 +251,16 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
             saveAllocs0 = app::saveAllocationCount();
             saves0 = eng::SaveScope::saves();
             frames0 = frames;
+            reloads0 = session.reloads();
         }
+        if (rewarming) rewarmFrom = playAllocations();  // the run's own printing stays out of it
     }
+    if (rewarming) reloadAllocs += playAllocations() - rewarmFrom;
     if (reported != played) report();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    const uint64_t allocs = app::allocationCount() - allocs0 - ownAllocs;
     const uint64_t saveAllocs = app::saveAllocationCount() - saveAllocs0;
+    // Play and saves; the scene loads are apart.
+    const uint64_t allocs = app::allocationCount() - allocs0 - ownAllocs - reloadAllocs;
     const unsigned long saves = eng::SaveScope::saves() - saves0;
     const long laterFrames = frames - frames0;
     auto perFrame = [](uint64_t n, long f) {
@@ -264,6 +286,10 @@ int autoplay(const app::Options& opt, eng::Engine& engine, const std::function<b
                 static_cast<unsigned long long>(saveAllocs), saves,
                 static_cast<unsigned long long>(roundSaveAllocs));
     std::printf("allocs_per_frame_with_saves %.3f\n", perFrame(allocs, laterFrames));
+    std::printf(
+        "scene_reloads %d (after the first mission; %llu allocations building the scene again and "
+        "in its first mission, apart from the figures above)\n",
+        session.reloads() - reloads0, static_cast<unsigned long long>(reloadAllocs));
     std::printf("rss_mb_start %.1f\nrss_mb_end %.1f\nrss_mb_growth %.1f\n", rssStart, rssEnd,
                 rssEnd - rssStart);
     return played > 0 ? 0 : 1;

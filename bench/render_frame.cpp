@@ -63,6 +63,12 @@ Figures measure(Engine& engine, Renderer& renderer, std::vector<Ref<SpriteRender
     ms.reserve(static_cast<size_t>(frames));
     long rerendered = 0;
     unsigned long long allocations = 0;
+    if (changing) {
+        // The label's text is seen once before: what is measured is a number changing, not a new label.
+        changing->setText("得分 : 0");
+        engine.step(1.f / 60.f);
+        renderer.drawFrame();
+    }
     for (int f = 0; f < frames; ++f) {
         // The world moves as a match would: every sprite turns a little, or slides while upright.
         for (size_t i = 0; i < sprites.size(); ++i) {

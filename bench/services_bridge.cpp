@@ -1,6 +1,7 @@
 // Service-layer figures: how many native answers a second the receiver parses and routes, how long a
-// malformed one takes to refuse, and how many heap allocations a frame of the running facade (its
-// ad countdown stepping every second) makes once warm. Prints one figure a line.
+// malformed one takes to refuse, the heap allocations one answer costs, and how many heap allocations
+// a frame of the running facade (its ad countdown stepping every second) makes once warm. Prints one
+// figure a line.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -44,9 +45,11 @@ int main() {
     const std::string adResult =
         R"({"type":14,"msg":"{\"adCode\":\"c\",\"adSource\":1,\"adType\":4,\"adStatus\":509,\"error\":\"\"}"})";
     const std::string garbage = R"({"type":14,"msg":"{\"adType\":\"four\"}"})";
+    const unsigned long long messagesBefore = gNews.load();
     double tOutcome = secondsOf([&](int) { receiver.recieveMessageFromAndroid(outcome); }, kMessages);
     double tAd = secondsOf([&](int) { receiver.recieveMessageFromAndroid(adResult); }, kMessages);
     double tBad = secondsOf([&](int) { receiver.recieveMessageFromAndroid(garbage); }, kMessages);
+    const unsigned long long messageAllocations = gNews.load() - messagesBefore;
 
     GameTool::ADTime = 120;
     engine.run(600, 1 / 60.f);  // warm-up: pools, the event bus's lists
@@ -58,6 +61,8 @@ int main() {
     std::printf("outcome messages per second: %.0f\n", kMessages / tOutcome);
     std::printf("ad result messages per second: %.0f\n", kMessages / tAd);
     std::printf("malformed messages refused per second: %.0f\n", kMessages / tBad);
+    std::printf("heap allocations per message (the three kinds above): %.3f\n",
+                static_cast<double>(messageAllocations) / (3.0 * kMessages));
     std::printf("rewards routed: %d\n", rewards);
     std::printf("heap allocations in %d frames of the running facade: %llu\n", kFrames, allocations);
     return 0;

@@ -1,7 +1,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,7 +10,10 @@ namespace eng {
 namespace {
 struct Queue {
     std::mutex mutex;
-    std::deque<std::function<void()>> actions;
+    // Run from `head` on; a vector keeps its room once grown, so a steady flow of actions (native
+    // answers) allocates nothing, where a deque takes and frees a block every few actions.
+    std::vector<std::function<void()>> actions;
+    size_t head = 0;
 };
 Queue& queue() {
     static Queue q;
@@ -25,7 +28,8 @@ void MainThreadDispatcher::enqueue(std::function<void()> action) {
 }
 
 void MainThreadDispatcher::sendMessage(std::string objectName, std::string method, std::string argument) {
-    enqueue([o = std::move(objectName), m = std::move(method), a = std::move(argument)] { deliverNow(o, m, a); });
+    enqueue(
+        [o = std::move(objectName), m = std::move(method), a = std::move(argument)] { deliverNow(o, m, a); });
 }
 
 bool MainThreadDispatcher::deliverNow(const std::string& objectName, const std::string& method,
@@ -52,24 +56,26 @@ void MainThreadDispatcher::dispatch() {
     size_t n;
     {
         std::lock_guard lock(q.mutex);
-        n = q.actions.size();
+        n = q.actions.size() - q.head;
     }
     for (size_t i = 0; i < n; ++i) {
         std::function<void()> action;
         {
             std::lock_guard lock(q.mutex);
-            if (q.actions.empty()) break;
-            action = std::move(q.actions.front());
-            q.actions.pop_front();
+            if (q.head == q.actions.size()) break;
+            action = std::move(q.actions[q.head++]);
         }
         if (action) action();
     }
+    std::lock_guard lock(q.mutex);
+    q.actions.erase(q.actions.begin(), q.actions.begin() + static_cast<std::ptrdiff_t>(q.head));
+    q.head = 0;
 }
 
 size_t MainThreadDispatcher::pending() {
     auto& q = queue();
     std::lock_guard lock(q.mutex);
-    return q.actions.size();
+    return q.actions.size() - q.head;
 }
 
 }  // namespace eng

@@ -286,6 +286,15 @@ std::string toJson(const T& record) {
     return out;
 }
 
+// The same text into `out`, replacing what it held: a caller that writes the record again and again
+// keeps one buffer.
+template <class T>
+void writeJson(std::string& out, const T& record) {
+    static_assert(detail::Record<T>, "a record lists its fields with QC_FIELDS");
+    out.clear();
+    detail::writeRecord(out, record);
+}
+
 // Overwrites the record in place from a JSON object text. A text that is empty, not valid JSON or not
 // an object changes nothing and returns false with the reason in `error`. A member of the wrong type is
 // skipped with a log line while the others load; that still returns true.

@@ -17,10 +17,12 @@
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Crc32.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SaveScope.h"
+#include "engine/prefs/SqliteMemory.h"
 
 namespace eng {
 
@@ -71,9 +73,11 @@ using KeySet = std::set<std::string, std::less<>>;
 
 struct Store {
     ValueMap values;
-    KeySet setAside;                           // keys whose stored value failed its checksum at the last open
-    std::set<std::string, std::less<>> dirty;  // keys whose row must be written or deleted
-    bool clearPending = false;                 // deleteAll() since the last save
+    KeySet setAside;  // keys whose stored value failed its checksum at the last open
+    KeySet dirty;     // keys whose row must be written or deleted
+    // Nodes of `dirty` kept from earlier saves, so marking a key again reuses one instead of the heap.
+    std::vector<KeySet::node_type> spareDirty;
+    bool clearPending = false;  // deleteAll() since the last save
     bool opened = false;
     std::filesystem::path file;
     std::optional<Connection> connection;  // empty while the values live in memory only
@@ -493,7 +497,25 @@ T readValue(std::string_view key, T defaultValue) {
 }
 
 void markDirty(Store& s, std::string_view key) {
-    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+    if (s.dirty.find(key) != s.dirty.end()) return;
+    if (s.spareDirty.empty()) {
+        s.dirty.emplace(key);
+        return;
+    }
+    KeySet::node_type node = std::move(s.spareDirty.back());
+    s.spareDirty.pop_back();
+    node.value().assign(key);
+    s.dirty.insert(std::move(node));
+}
+
+// After a commit: the nodes are kept for the next save's keys, each with room for any usual key.
+void clearDirty(Store& s) {
+    constexpr std::size_t kKeyRoom = 48;
+    while (!s.dirty.empty()) {
+        KeySet::node_type node = s.dirty.extract(s.dirty.begin());
+        if (node.value().capacity() < kKeyRoom) node.value().reserve(kKeyRoom);
+        s.spareDirty.push_back(std::move(node));
+    }
 }
 
 template <class T, class Arg>
@@ -501,8 +523,13 @@ void writeValue(std::string_view key, const Arg& value) {
     Store& s = store();
     const auto found = s.values.find(key);
     if (found != s.values.end()) {
-        if (const T* current = std::get_if<T>(&found->second); current && *current == value) return;
-        found->second = T(value);
+        if (T* current = std::get_if<T>(&found->second)) {
+            if (*current == value) return;
+            // In place: a text saved again of a similar length keeps its buffer.
+            *current = value;
+        } else {
+            found->second = T(value);
+        }
     } else {
         s.values.emplace(std::string(key), Value(T(value)));
     }
@@ -512,6 +539,8 @@ void writeValue(std::string_view key, const Arg& value) {
 }  // namespace
 
 void PlayerPrefs::open(const std::filesystem::path& file) {
+    // Before SQLite's first use, so that saving reuses its memory.
+    SqliteMemory::install();
     close();
     Store& s = store();
     s.opened = true;
@@ -618,6 +647,13 @@ void PlayerPrefs::setString(std::string_view key, std::string_view value) {
     writeValue<std::string>(key, value);
 }
 
+std::string_view PlayerPrefs::viewString(std::string_view key) {
+    const Store& s = store();
+    const auto found = s.values.find(key);
+    const std::string* value = found != s.values.end() ? std::get_if<std::string>(&found->second) : nullptr;
+    return value ? std::string_view(*value) : std::string_view();
+}
+
 bool PlayerPrefs::wasSetAside(std::string_view key) {
     return store().setAside.contains(key);
 }
@@ -670,7 +706,7 @@ bool PlayerPrefs::save() {
         QC_LOG_WARN("Preferences: save failed ({}); the changes stay pending", failed.message);
         return false;
     }
-    s.dirty.clear();
+    clearDirty(s);
     s.clearPending = false;
     return true;
 }

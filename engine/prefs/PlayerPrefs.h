@@ -32,6 +32,8 @@ class PlayerPrefs {
     static int getInt(std::string_view key, int defaultValue = 0);
     static float getFloat(std::string_view key, float defaultValue = 0.f);
     static std::string getString(std::string_view key, std::string_view defaultValue = "");
+    // The text under `key` without a copy, empty when there is none; valid until that key changes.
+    static std::string_view viewString(std::string_view key);
     static void setInt(std::string_view key, int value);
     static void setFloat(std::string_view key, float value);
     static void setString(std::string_view key, std::string_view value);

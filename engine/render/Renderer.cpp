@@ -103,10 +103,15 @@ Renderer::Backend Renderer::backend() const {
     return sdl_->kind() == SdlBackend::Kind::Window ? Backend::Window : Backend::Offscreen;
 }
 
+void Renderer::destroyTextures(Baked& b) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    b.texture = nullptr;
+    if (b.grown) destroyTextures(*b.grown);
+}
+
 void Renderer::forgetBackendTextures() {
     for (auto* map : {&baked_, &bakedUi_}) {
-        for (auto& [sprite, b] : *map)
-            if (b.texture) SDL_DestroyTexture(b.texture);
+        for (auto& [sprite, b] : *map) destroyTextures(b);
         map->clear();
     }
     labels_.clear();
@@ -122,7 +127,7 @@ void Renderer::releaseExpiredSprites() {
     for (auto* map : {&baked_, &bakedUi_})
         for (auto it = map->begin(); it != map->end();) {
             if (it->second.owner.expired()) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                destroyTextures(it->second);
                 it = map->erase(it);
             } else {
                 ++it;
@@ -212,14 +217,31 @@ Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q, bool ui)
     Baked& b = it->second;
     if (!inserted && b.owner.expired()) {
         // The sprite died and another took its address: start over.
-        if (b.texture) SDL_DestroyTexture(b.texture);
+        destroyTextures(b);
         b = Baked{};
         inserted = true;
     }
     if (inserted) b.owner = sprite;
+    int w = 0, h = 0;
+    pictureSize(q, w, h);
+    // Shown larger than at rest, where a bake made ahead at a grown size covers it: drawn from that.
+    if (b.grown && b.ready(cpuFrame_) && (w > b.width + 1 || h > b.height + 1)) {
+        const Baked& g = *b.grown;
+        if (g.ready(cpuFrame_) && g.screenGeneration == Screen::generation() && w <= g.width + 1 &&
+            h <= g.height + 1)
+            return b.grown.get();
+    }
+    touch(b, w, h);
+    return &b;
+}
+
+void Renderer::pictureSize(const Quad& q, int& w, int& h) {
     float du = std::max(1e-3f, std::fabs(q.u1 - q.u0)), dv = std::max(1e-3f, std::fabs(q.v1 - q.v0));
-    int w = static_cast<int>(std::lround((q.corner[1] - q.corner[0]).length() / du));
-    int h = static_cast<int>(std::lround((q.corner[3] - q.corner[0]).length() / dv));
+    w = static_cast<int>(std::lround((q.corner[1] - q.corner[0]).length() / du));
+    h = static_cast<int>(std::lround((q.corner[3] - q.corner[0]).length() / dv));
+}
+
+void Renderer::touch(Baked& b, int w, int h) {
     if (!b.touched) {
         b.touched = true;
         b.wantW = w;
@@ -229,7 +251,19 @@ Renderer::Baked* Renderer::want(const SpritePtr& sprite, const Quad& q, bool ui)
         b.wantW = std::max(b.wantW, w);
         b.wantH = std::max(b.wantH, h);
     }
-    return &b;
+}
+
+void Renderer::wantGrown(const SpritePtr& sprite, const Quad& q, bool ui) {
+    auto& map = ui ? bakedUi_ : baked_;
+    auto it = map.find(sprite.get());
+    // A fixed picture is drawn at its own size, however large it shows.
+    if (it == map.end() || (sprite->pixels && !sprite->draw)) return;
+    Baked& b = it->second;
+    if (!b.grown) b.grown = std::make_unique<Baked>();
+    if (b.grown->owner.expired()) b.grown->owner = sprite;
+    int w = 0, h = 0;
+    pictureSize(q, w, h);
+    touch(*b.grown, w, h);
 }
 
 namespace {
@@ -335,8 +369,9 @@ LabelLayout Renderer::labelLayout(const Text& text, float scale) {
             text.wrap() ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0};
 }
 
-// Shapes the label (or lays it out from its number strip, glyphCount >= 0) at the canvas's scale,
-// shrunk to fit its rect when asked; width and height 0 when nothing shows.
+// Shapes the label (or lays it out from its number strip, glyphCount >= 0, after the picture of its
+// leading text when the entry is not nullptr) at the canvas's scale, shrunk to fit its rect when
+// asked; width and height 0 when nothing shows.
 const LabelCache::Entry* Renderer::shapeLabel(const Text& text, float scale, int& width, int& height,
                                               int& glyphCount) {
     const auto& runs = text.runs();
@@ -347,19 +382,35 @@ const LabelCache::Entry* Renderer::shapeLabel(const Text& text, float scale, int
     const bool memoValid = text.shrinkToFit() && memo.version == text.version() && memo.width == rect.width &&
                            memo.height == rect.height && memo.scale == scale;
     float factor = memoValid ? memo.factor : 1.f;
-    // On a CPU frame a plain label of digits and signs is placed from the number strip: a changing
+    // On a CPU frame a plain label of digits and signs is placed from the number strip, and one of a
+    // fixed text and a number is the text's kept picture with the number placed after it: a changing
     // score neither shapes text nor makes a picture to keep.
-    const bool numeric = cpuFrame_ && !coloured && runs.size() == 1 && GlyphStrip::covers(runs[0].text);
+    const bool plain = cpuFrame_ && !coloured && runs.size() == 1;
+    const bool numeric = plain && GlyphStrip::covers(runs[0].text);
+    std::string_view leadText, number;
+    const bool led = plain && !numeric && GlyphStrip::splitNumber(runs[0].text, leadText, number);
     const LabelCache::Entry* entry = nullptr;
     width = height = 0;
     glyphCount = -1;
     auto shape = [&] {
         fillLabelRuns(text, scale, factor);
         const LabelRun& r = labelRuns_[0];
-        const GlyphStrip* strip = numeric ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
-        if (strip && strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount,
-                                   width, height))
+        entry = nullptr;
+        const GlyphStrip* strip = numeric || led ? labels_.glyphStrip(r.pixelSize, r.bold) : nullptr;
+        if (strip && numeric &&
+            strip->layOut(r.text, layout.lineSpacing, layout.wrapWidth, glyphPlaced_, glyphCount, width,
+                          height))
             return;
+        if (strip && led) {
+            const LabelCache::Entry* lead =
+                labels_.numberLead(leadText, r.pixelSize, r.bold, layout.lineSpacing);
+            if (lead && lead->leads &&
+                strip->layOutAfter(lead->lead, number, layout.lineSpacing, layout.wrapWidth, glyphPlaced_,
+                                   glyphCount, width, height, glyphLeadX_)) {
+                entry = lead;
+                return;
+            }
+        }
         glyphCount = -1;
         entry = &labels_.get(labelRuns_, layout);
         width = entry->width;
@@ -410,24 +461,51 @@ void Renderer::addLabel(const Text& text, const Canvas& canvas) {
     it.quad.corner[2] = m.apply({x0 + tw, y0});
     it.quad.corner[3] = m.apply({x0, y0});
     // Snap an upright label to whole pixels, so its glyphs are not resampled.
-    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+    const bool upright = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f;
+    if (upright) {
         Vec2 c0 = it.quad.corner[0];
         Vec2 snap{std::round(c0.x) - c0.x, std::round(c0.y) - c0.y};
         for (Vec2& c : it.quad.corner) c += snap;
     }
     if (outside(it.quad.corner, Screen::viewRect())) return;
+    setClipFrom(it, text);
+    // The columns [from, from + w) of the label's picture, as a quad of their own.
+    auto columns = [&](int from, int w) {
+        Quad q = it.quad;
+        const Vec2 across = (it.quad.corner[1] - it.quad.corner[0]) * (1.f / static_cast<float>(width));
+        for (int i : {0, 3}) q.corner[i] = it.quad.corner[i] + across * static_cast<float>(from);
+        for (int i : {1, 2}) q.corner[i] = q.corner[i == 1 ? 0 : 3] + across * static_cast<float>(w);
+        return q;
+    };
+    if (glyphCount > 0 && entry && entry->lead.apart && upright) {
+        // The leading text's ink never meets the number's: its kept picture is drawn as it is, and only
+        // the number is put together.
+        Item lead = it;
+        lead.labelPixels = {entry->pixels.data(), entry->width, entry->height};
+        lead.quad = columns(glyphLeadX_, entry->width);
+        lead.counted = false;
+        ui_.push_back(lead);
+        int from = width;
+        for (int i = 0; i < glyphCount; ++i)
+            from = std::min(from, std::max(0, glyphPlaced_[static_cast<size_t>(i)].x));
+        for (int i = 0; i < glyphCount; ++i) glyphPlaced_[static_cast<size_t>(i)].x -= from;
+        it.quad = columns(from, width - from);
+        width -= from;
+        entry = nullptr;
+    }
     if (glyphCount >= 0) {
         const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
         if (glyphArenaUsed_ + need > glyphArena_.size())
             glyphArena_.resize(
                 std::max({glyphArenaUsed_ + need, glyphArena_.size() * 2, glyphArena_.capacity()}));
+        const CpuPicture lead =
+            entry ? CpuPicture{entry->pixels.data(), entry->width, entry->height, nullptr} : CpuPicture{};
         GlyphStrip::compose(std::span(glyphPlaced_.data(), static_cast<size_t>(glyphCount)), width, height,
-                            glyphArena_.data() + glyphArenaUsed_);
+                            glyphArena_.data() + glyphArenaUsed_, entry ? &lead : nullptr, glyphLeadX_);
         it.glyphPixels = glyphArenaUsed_;
         it.labelPixels = {nullptr, width, height};
         glyphArenaUsed_ += need;
     }
-    setClipFrom(it, text);
     ui_.push_back(it);
 }
 
@@ -488,38 +566,52 @@ bool Renderer::cpuTarget() const {
 
 namespace {
 
+// The largest scale a level reaches: its own now, the largest an animator on it or above it gives it,
+// and the scale code pops it to.
+Vec2 largestAt(const Transform& level, Vec3 now, std::span<const Renderer::Grown> grown) {
+    Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
+    for (const Transform* owner = &level; owner; owner = owner->parent())
+        if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
+            const Vec2 m = a->largestScale(level);
+            largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
+        }
+    for (const Renderer::Grown& g : grown)
+        if (g.transform == &level)
+            largest = {std::max(largest.x, std::fabs(g.scale.x)), std::max(largest.y, std::fabs(g.scale.y))};
+    return largest;
+}
+
 // The product of the scales (per axis, by magnitude) from t up: each level's own now or, with
-// animated, the largest an animator on it or above it gives it. With root and parent, the chain is
-// taken as if root were placed under parent at scale 1 (a pooled effect put where it shows).
+// animated, the largest it reaches. With root and parent, the chain is taken as if root were placed
+// under parent at scale 1 (a pooled effect put where it shows).
 Vec2 chainScale(const Transform& t, bool animated, const Transform* root = nullptr,
-                const Transform* parent = nullptr) {
+                const Transform* parent = nullptr, std::span<const Renderer::Grown> grown = {}) {
     Vec2 out{1, 1};
     for (const Transform* level = &t; level;) {
         const Vec3 now = level == root ? Vec3{1, 1, 1} : level->localScale();
-        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
-        if (animated)
-            for (const Transform* owner = level; owner; owner = owner->parent())
-                if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
-                    const Vec2 m = a->largestScale(*level);
-                    largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
-                }
+        const Vec2 largest =
+            animated ? largestAt(*level, now, grown) : Vec2{std::fabs(now.x), std::fabs(now.y)};
         out = {out.x * largest.x, out.y * largest.y};
         level = level == root ? parent : level->parent();
     }
     return out;
 }
 
-// How much larger than now the animators may make t, per axis (a level at scale 0 counts as 1).
-Vec2 animatedGrowth(const Transform& t) {
+// Whether code pops t or a level above it (with root and parent as chainScale takes them).
+bool popped(const Transform& t, std::span<const Renderer::Grown> grown, const Transform* root = nullptr,
+            const Transform* parent = nullptr) {
+    for (const Transform* level = &t; level; level = level == root ? parent : level->parent())
+        for (const Renderer::Grown& g : grown)
+            if (g.transform == level) return true;
+    return false;
+}
+
+// How much larger than now animators or pops may make t, per axis (a level at scale 0 counts as 1).
+Vec2 animatedGrowth(const Transform& t, std::span<const Renderer::Grown> grown) {
     Vec2 out{1, 1};
     for (const Transform* level = &t; level; level = level->parent()) {
         const Vec3 now = level->localScale();
-        Vec2 largest{std::fabs(now.x), std::fabs(now.y)};
-        for (const Transform* owner = level; owner; owner = owner->parent())
-            if (const Animator* a = owner->gameObject().getComponent<Animator>()) {
-                const Vec2 m = a->largestScale(*level);
-                largest = {std::max(largest.x, m.x), std::max(largest.y, m.y)};
-            }
+        const Vec2 largest = largestAt(*level, now, grown);
         out.x *= std::fabs(now.x) > 1e-3f ? largest.x / std::fabs(now.x) : 1.f;
         out.y *= std::fabs(now.y) > 1e-3f ? largest.y / std::fabs(now.y) : 1.f;
     }
@@ -567,13 +659,15 @@ void Renderer::wantAnimated(const SpritePtr& sprite, const Quad& rest, const Qua
 }
 
 void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld,
-                       std::span<GameObject* const> hiddenUi, std::span<const Placed> placed) {
+                       std::span<GameObject* const> hiddenUi, std::span<const Placed> placed,
+                       std::span<const Grown> grown) {
     syncScreen();
     if (!sdl_ || !Engine::exists()) return;
     const bool wasCpu = cpuFrame_;
     cpuFrame_ = cpuTarget();
     labels_.setKeepPixels(cpuFrame_);
     animatedWants_.clear();
+    prebakeGrown_ = grown;
     const float pxPerUnit =
         static_cast<float>(Screen::viewRect().h) / (2.f * std::max(1e-3f, orthographicSize));
     auto wantWorld = [&](const SpriteRenderer& r, const Transform* root, const Transform* parent) {
@@ -581,11 +675,13 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
         if (!parent && Canvas::rootCanvasOf(r.transform())) return;  // drawn at the canvas's scale
         const Vec2 size{r.sprite()->size.x * pxPerUnit, r.sprite()->size.y * pxPerUnit};
         const Vec2 now = chainScale(r.transform(), false, root, parent);
-        const Vec2 largest = chainScale(r.transform(), true, root, parent);
-        Quad rest, grown;
+        const Vec2 largest = chainScale(r.transform(), true, root, parent, grown);
+        Quad rest, large;
         sizedQuad(size.x * now.x, size.y * now.y, rest.corner);
-        sizedQuad(size.x * largest.x, size.y * largest.y, grown.corner);
-        wantAnimated(r.sprite(), rest, grown, false);
+        sizedQuad(size.x * largest.x, size.y * largest.y, large.corner);
+        // Code pops what it otherwise shows at rest.
+        if (popped(r.transform(), grown, root, parent)) want(r.sprite(), rest);
+        wantAnimated(r.sprite(), rest, large, false);
     };
     // Hidden objects only where they were named: a pooled effect is shown under another parent, at
     // a scale its place in the pool does not tell.
@@ -614,9 +710,10 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
             if (const Canvas* canvas = root ? Canvas::rootCanvasOf(root->transform()) : nullptr)
                 prebakeUi(*root, *canvas, true);
     }
-    // A sprite that something also shows at rest is baked at its rest size (an animation that grows
-    // it bakes when it plays), so the still picture is not sampled down from a larger one; a sprite
-    // seen only while animated (a hit burst, a pop) is baked at the largest size its clips reach.
+    // A sprite that something also shows at rest is baked at its rest size, so the still picture is not
+    // sampled down from a larger one, and once more at the largest size its animation or pop gives it,
+    // which the frames showing it grown draw from; a sprite seen only while animated (a hit burst) is
+    // baked at the largest size its clips reach.
     // Whether it is shown at rest is read before any of these wants, so that one placement's want
     // does not pass for a still showing and keep the later, larger placements from counting.
     for (AnimatedWant& a : animatedWants_) {
@@ -624,8 +721,12 @@ void Renderer::prebake(float orthographicSize, std::span<GameObject* const> hidd
         auto it = map.find(a.sprite.get());
         a.shownAtRest = it != map.end() && it->second.touched;
     }
-    for (const AnimatedWant& a : animatedWants_) want(a.sprite, a.shownAtRest ? a.rest : a.largest, a.ui);
+    for (const AnimatedWant& a : animatedWants_) {
+        want(a.sprite, a.shownAtRest ? a.rest : a.largest, a.ui);
+        if (a.shownAtRest) wantGrown(a.sprite, a.largest, a.ui);
+    }
     animatedWants_.clear();
+    prebakeGrown_ = {};
     bakeWanted();
     cpuFrame_ = wasCpu;
     prebakeRerenders_ = labels_.rerendersThisFrame();
@@ -642,21 +743,22 @@ void Renderer::prebakeUi(GameObject& go, const Canvas& canvas, bool hidden) {
             image->drawRect(local, uv);
             if (local.empty()) continue;
             const Affine2D m = image->rectTransform().screenMatrix();
-            const Vec2 growth = animatedGrowth(image->transform());
+            const Vec2 growth = animatedGrowth(image->transform(), prebakeGrown_);
             const float w =
                 (m.apply({local.xMax(), local.yMax()}) - m.apply({local.xMin(), local.yMax()})).length();
             const float h =
                 (m.apply({local.xMin(), local.yMin()}) - m.apply({local.xMin(), local.yMax()})).length();
-            Quad rest, grown;
+            Quad rest, large;
             sizedQuad(w, h, rest.corner);
-            sizedQuad(w * growth.x, h * growth.y, grown.corner);
-            for (Quad* q : {&rest, &grown}) {
+            sizedQuad(w * growth.x, h * growth.y, large.corner);
+            for (Quad* q : {&rest, &large}) {
                 q->u0 = uv.xMin();
                 q->u1 = uv.xMax();
                 q->v0 = 1.f - uv.yMax();
                 q->v1 = 1.f - uv.yMin();
             }
-            wantAnimated(image->sprite(), rest, grown, true);
+            if (popped(image->transform(), prebakeGrown_)) want(image->sprite(), rest, true);
+            wantAnimated(image->sprite(), rest, large, true);
         } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->runs().empty()) {
             // A label whose text comes when it is first shown: its face at least is opened now.
             FontLibrary::shared().font(
@@ -961,7 +1063,7 @@ void Renderer::drawItems(const std::vector<Item>& items, const Affine2D& worldTo
                     drawQuadCpu(&it.labelPixels, it.quad, it.tint, SoftwareRasterizer::Placement::Snapped);
                 else
                     drawQuad(it.texture, it.quad, it.tint);
-                ++stats_.labels;
+                stats_.labels += it.counted;
                 break;
         }
     }

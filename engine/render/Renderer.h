@@ -102,8 +102,15 @@ class Renderer final : public EngineSystem {
         GameObject* pooled = nullptr;
         const Transform* parent = nullptr;
     };
+    // A transform that code, not an animator, scales up for a moment (a pop) to this local scale: the
+    // sprites under it that also show at rest get a second bake at that size for the frames it lasts.
+    struct Grown {
+        const Transform* transform = nullptr;
+        Vec2 scale{1, 1};
+    };
     void prebake(float orthographicSize, std::span<GameObject* const> hiddenWorld = {},
-                 std::span<GameObject* const> hiddenUi = {}, std::span<const Placed> placed = {});
+                 std::span<GameObject* const> hiddenUi = {}, std::span<const Placed> placed = {},
+                 std::span<const Grown> grown = {});
     // Asks for a sprite that a world renderer will be given later (a bow or digit picked when shown)
     // at the size that renderer would show it; baked by the next prebake() or frame.
     void prebakeLike(const SpritePtr& sprite, const SpriteRenderer& like, float orthographicSize);
@@ -131,6 +138,9 @@ class Renderer final : public EngineSystem {
         // The texture's pixels kept on the CPU for a software target, which draws them itself.
         std::vector<uint32_t> cpu;
         std::vector<PictureRow> cpuRows;
+        // The same sprite baked ahead at the largest size an animation or a pop shows it, for a sprite
+        // also shown at rest; the frames that show it larger than its rest bake draw from this one.
+        std::unique_ptr<Baked> grown;
         // Drawable by a frame on the CPU (from the copy) or through SDL (from the texture).
         bool ready(bool onCpu) const { return onCpu ? !cpu.empty() : texture != nullptr; }
     };
@@ -147,6 +157,7 @@ class Renderer final : public EngineSystem {
         CpuPicture labelPixels;          // labels, on a software target
         static constexpr size_t kNoGlyphs = ~size_t{0};
         size_t glyphPixels = kNoGlyphs;  // where a label placed from the number strip lies in glyphArena_
+        bool counted = true;             // false for the leading text's part of a label drawn in two
         Quad quad;
         Color tint;
         const Canvas* canvas = nullptr;  // UI items and world renderers under a canvas
@@ -172,6 +183,11 @@ class Renderer final : public EngineSystem {
     void addImage(const Image& image, const Canvas& canvas);
     void addLabel(const Text& text, const Canvas& canvas);
     Baked* want(const SpritePtr& sprite, const Quad& q, bool ui = false);
+    static void pictureSize(const Quad& q, int& w, int& h);
+    void touch(Baked& b, int w, int h);
+    // Asks, in a prebake, for the grown bake of a sprite already wanted at rest.
+    void wantGrown(const SpritePtr& sprite, const Quad& q, bool ui);
+    void destroyTextures(Baked& b);
     void bakeWanted();
     void drawItems(const std::vector<Item>& items, const Affine2D& worldToWindow);
     void drawQuad(SDL_Texture* texture, const Quad& q, Color tint);
@@ -208,11 +224,13 @@ class Renderer final : public EngineSystem {
         bool shownAtRest = false;
     };
     std::vector<AnimatedWant> animatedWants_;
+    std::span<const Grown> prebakeGrown_;  // during a prebake
     // This frame's labels placed from number strips, one picture after another (offsets, as it may
     // grow while the first frames warm it up).
     std::vector<uint32_t> glyphArena_;
     size_t glyphArenaUsed_ = 0;
     std::array<GlyphStrip::Placement, 64> glyphPlaced_{};
+    int glyphLeadX_ = 0;  // where the leading text's picture goes in the label placed last
     std::vector<uint32_t> bakePixels_;
     uint64_t frame_ = 0;
     int prebakeRerenders_ = 0;  // labels made by a prebake since the last frame, not by the frame

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,9 @@ class LabelCache {
         SDL_Texture* texture = nullptr;  // nullptr for an empty label, without a font, or with pixels kept
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;  // the picture on the CPU instead of a texture, when asked for
+        // For a picture kept on the CPU that numbers from the strip may follow (see numberLead).
+        bool leads = false;
+        GlyphStrip::Lead lead;
     };
     // Frames an entry survives without being used.
     static constexpr uint64_t kKeepFrames = 120;
@@ -50,6 +54,13 @@ class LabelCache {
     // The number strip of this face, built the first time it is asked for (kept until the font
     // changes); nullptr when it cannot be built.
     const GlyphStrip* glyphStrip(int pixelSize, bool bold);
+    // The CPU picture of a plain one-line leading text that numbers placed from its face's strip may
+    // follow (a score's "得分 : "), made now if no entry matches. Whether the two together are the
+    // picture the whole label would have shaped is checked once, when the entry is made, against the
+    // label renderer with every strip character first after the text; where they differ (a kerned
+    // pair at the join) the entry has leads false and the label is shaped whole. nullptr without
+    // pictures on the CPU or a strip for the face.
+    const Entry* numberLead(std::string_view text, int pixelSize, bool bold, float lineSpacing);
     // Ends the frame: counts restart, stale entries go.
     void endFrame();
     void clear();
@@ -71,7 +82,11 @@ class LabelCache {
         uint32_t fontGeneration = 0;
         Entry entry;
         uint64_t lastUsed = 0;
+        bool leadChecked = false;
     };
+    Stored& lookup(std::span<const LabelRun> runs, const LabelLayout& layout);
+    bool checkLead(const Entry& entry, std::string_view text, int pixelSize, bool bold, float lineSpacing,
+                   const GlyphStrip& strip, GlyphStrip::Lead& lead);
     static uint64_t hashOf(std::span<const LabelRun> runs, const LabelLayout& layout,
                            uint32_t fontGeneration);
     static bool matches(const Stored& s, std::span<const LabelRun> runs, const LabelLayout& layout,

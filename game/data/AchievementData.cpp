@@ -1,7 +1,7 @@
 #include "game/data/AchievementData.h"
 
-std::string AchievementData::toText() const {
-    return eng::json::toJson(*this);
+void AchievementData::writeText(std::string& out) const {
+    eng::json::writeJson(out, *this);
 }
 
 bool AchievementData::overwriteFromText(std::string_view text, std::string* error) {

@@ -34,6 +34,6 @@ class AchievementData : public E_SavedRecord {
 
     AchievementData() : E_SavedRecord("AchievementData") {}
 
-    std::string toText() const override;
+    void writeText(std::string& out) const override;
     bool overwriteFromText(std::string_view text, std::string* error) override;
 };

@@ -13,8 +13,8 @@ ArcheryD& ArcheryData::GetArcheryD(int id) {
     return stray;
 }
 
-std::string ArcheryData::toText() const {
-    return eng::json::toJson(*this);
+void ArcheryData::writeText(std::string& out) const {
+    eng::json::writeJson(out, *this);
 }
 
 bool ArcheryData::overwriteFromText(std::string_view text, std::string* error) {

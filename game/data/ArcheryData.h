@@ -31,6 +31,6 @@ class ArcheryData : public E_SavedRecord {
     bool hasArchery(int id) const { return id >= 0 && static_cast<size_t>(id) < listArchery.size(); }
     void Reset() { writePre(); }
 
-    std::string toText() const override;
+    void writeText(std::string& out) const override;
     bool overwriteFromText(std::string_view text, std::string* error) override;
 };

@@ -5,8 +5,8 @@ void DailyGiftData::reset() {
     writePre();
 }
 
-std::string DailyGiftData::toText() const {
-    return eng::json::toJson(*this);
+void DailyGiftData::writeText(std::string& out) const {
+    eng::json::writeJson(out, *this);
 }
 
 bool DailyGiftData::overwriteFromText(std::string_view text, std::string* error) {

@@ -25,6 +25,6 @@ class DailyGiftData : public E_SavedRecord {
     // Every day back to Wait, dates kept, then saved.
     void reset();
 
-    std::string toText() const override;
+    void writeText(std::string& out) const override;
     bool overwriteFromText(std::string_view text, std::string* error) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Component base with a delayed call on game time.
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +12,9 @@ class E_Behaviour : public eng::Behaviour {
     // first, or the component's coroutines are stopped; disabling only the component keeps it. The
     // handle lets a caller drop it early.
     eng::CoroutineHandle delayFunction(float time, std::function<void()> action);
+    // Puts `count` delayed-call frames in the coroutine frame pool, so that many delays can wait at
+    // once without the heap (the pool otherwise grows by one frame at each new peak, mid-match).
+    static void reserveDelays(std::size_t count);
 
   private:
     static eng::Coroutine delayThenRun(float time, std::function<void()> action);

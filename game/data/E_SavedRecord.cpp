@@ -9,8 +9,8 @@
 namespace {
 
 // What every record's load accepts: a JSON object. Only for a stored text this record did not write.
-bool isRecordText(const std::string& text) {
-    const auto document = nlohmann::json::parse(text, nullptr, false);
+bool isRecordText(std::string_view text) {
+    const auto document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     return document.is_object();
 }
 
@@ -22,13 +22,20 @@ void E_SavedRecord::init() {
 
 void E_SavedRecord::writePre() {
     const eng::SaveScope saving;
-    std::string text = toText();
-    const std::string previous = eng::PlayerPrefs::getString(namePre);
+    // Room for the text to grow (counters gain digits), so a longer one seldom needs a larger buffer.
+    const std::size_t last = lastGoodText_.size();
+    if (nextText_.capacity() < last + last / 2) nextText_.reserve(2 * last);
+    writeText(nextText_);
+    // Stays valid while only the backup's key changes.
+    const std::string_view previous = eng::PlayerPrefs::viewString(namePre);
     // An unchanged save keeps the older backup, so the backup is always one real change behind.
-    if (!previous.empty() && previous != text && (previous == lastGoodText_ || isRecordText(previous)))
-        eng::PlayerPrefs::setString(backupKey(), previous);
-    eng::PlayerPrefs::setString(namePre, text);
-    lastGoodText_ = std::move(text);
+    if (!previous.empty() && previous != nextText_ && (previous == lastGoodText_ || isRecordText(previous))) {
+        if (backupKey_.size() != namePre.size() + kBackupSuffix.size() || !backupKey_.starts_with(namePre))
+            backupKey_ = backupKey();
+        eng::PlayerPrefs::setString(backupKey_, previous);
+    }
+    eng::PlayerPrefs::setString(namePre, nextText_);
+    lastGoodText_.swap(nextText_);
 }
 
 bool E_SavedRecord::readAndInsert() {

@@ -41,7 +41,13 @@ class E_SavedRecord {
     std::string backupKey() const { return namePre + std::string(kBackupSuffix); }
 
     // The record's text form and the in-place load from one; each record lists its own fields.
-    virtual std::string toText() const = 0;
+    std::string toText() const {
+        std::string out;
+        writeText(out);
+        return out;
+    }
+    // The text form into `out`, replacing what it held.
+    virtual void writeText(std::string& out) const = 0;
     virtual bool overwriteFromText(std::string_view text, std::string* error) = 0;
 
   protected:
@@ -57,4 +63,8 @@ class E_SavedRecord {
     // The text last loaded from or saved under namePre, known to be a record text; saves compare with it
     // instead of parsing the stored text again.
     std::string lastGoodText_;
+    // What a save writes into (the previous good text's buffer once swapped), and the backup's key, so
+    // that saving again allocates nothing once the buffers have grown to the record's size.
+    std::string nextText_;
+    std::string backupKey_;
 };

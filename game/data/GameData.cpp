@@ -1,7 +1,7 @@
 #include "game/data/GameData.h"
 
-std::string GameData::toText() const {
-    return eng::json::toJson(*this);
+void GameData::writeText(std::string& out) const {
+    eng::json::writeJson(out, *this);
 }
 
 bool GameData::overwriteFromText(std::string_view text, std::string* error) {

@@ -37,6 +37,6 @@ class GameData : public E_SavedRecord {
     // Saves the record as it is (callers use it like writePre).
     void reset() { writePre(); }
 
-    std::string toText() const override;
+    void writeText(std::string& out) const override;
     bool overwriteFromText(std::string_view text, std::string* error) override;
 };

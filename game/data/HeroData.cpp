@@ -11,8 +11,8 @@ void HeroData::init() {
     writePre();
 }
 
-std::string HeroData::toText() const {
-    return eng::json::toJson(*this);
+void HeroData::writeText(std::string& out) const {
+    eng::json::writeJson(out, *this);
 }
 
 bool HeroData::overwriteFromText(std::string_view text, std::string* error) {

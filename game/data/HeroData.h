@@ -40,6 +40,6 @@ class HeroData : public E_SavedRecord {
 
     static std::string rosterKey();
 
-    std::string toText() const override;
+    void writeText(std::string& out) const override;
     bool overwriteFromText(std::string_view text, std::string* error) override;
 };

@@ -11,8 +11,8 @@ void MyInitData::loadFromResources() {
     });
 }
 
-std::string MyInitData::toText() const {
-    return eng::json::toJson(*this);
+void MyInitData::writeText(std::string& out) const {
+    eng::json::writeJson(out, *this);
 }
 
 bool MyInitData::overwriteFromText(std::string_view text, std::string* error) {

@@ -24,6 +24,6 @@ class MyInitData : public E_SavedRecord {
     // Nothing to load or store: the texts are shipped, not saved.
     void init() override {}
 
-    std::string toText() const override;
+    void writeText(std::string& out) const override;
     bool overwriteFromText(std::string_view text, std::string* error) override;
 };

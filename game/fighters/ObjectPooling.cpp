@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/data/E_Behaviour.h"
 #include "game/fighters/Arrow.h"
 #include "game/fighters/Coin.h"
 #include "game/fighters/Enemy.h"
@@ -51,6 +52,7 @@ void ObjectPooling::start() {
 }
 
 void ObjectPooling::prewarm() {
+    E_Behaviour::reserveDelays(kWarmDelays);
     while (static_cast<int>(arrow_idle.size() + arrow_play.size()) < kWarmArrows) {
         GameObject* go = build(arrowTemplate, arrowsBuilt_);
         Arrow* arrow = go ? go->getComponent<Arrow>() : nullptr;

@@ -62,6 +62,8 @@ class ObjectPooling : public eng::Behaviour {
     static constexpr int kWarmNumbers = 12;
     static constexpr int kWarmHitEffects = 12;
     static constexpr int kWarmHeadshotEffects = 4;
+    // Delayed calls waiting at once at the busiest moments of a match (volleys, deaths, coins landing).
+    static constexpr int kWarmDelays = 64;
     void prewarm();
 
     Arrow* getArrow(int id);

@@ -269,7 +269,7 @@ void Person::healing() {
     if (imgHPfade) {
         eng::Transform& frame = imgHPfade->transform();
         const Vec3 before = frame.localScale();
-        frame.setLocalScale(Vec3{2, 4, 4});
+        frame.setLocalScale(kHealPop);
         eng::Tweens::scaleTo(frame, before, 0.3f).setDelay(0.5f).setEase(eng::Ease::OutExpo);
     }
     if (eff_hp) {

@@ -73,6 +73,8 @@ class Person : public E_Behaviour {
     eng::Ref<eng::Animator> body_animator;
     eng::Ref<Platform> platformIdle;
     eng::Ref<GameManager> gameManager;
+    // The health bar's frame jumps to this scale when healed and eases back (the heal's pop).
+    static constexpr eng::Vec3 kHealPop{2, 4, 4};
     eng::Ref<eng::Animator> imgHPfade;
     eng::Ref<eng::GameObject> imgHPfill;
     eng::Ref<eng::Rigidbody2D> rigBody;

@@ -336,7 +336,11 @@ void GameManager::prebakeMission() {
     for (ObstaclesBase* o : {shaw.get(), wood.get(), rope.get()})
         if (Transform* root = o ? o->transform().parent() : nullptr) hidden.push_back(&root->gameObject());
     GameObject* hud = ui_Controller ? ui_Controller->infoGroup.get() : nullptr;
-    r->prebake(ortho, hidden, std::span(&hud, hud ? 1 : 0), placed);
+    // A heal pops the hero's health bar up in code.
+    const Hero* healed = hero.get();
+    const Renderer::Grown pop{healed && healed->imgHPfade ? &healed->imgHPfade->transform() : nullptr,
+                              Person::kHealPop.xy()};
+    r->prebake(ortho, hidden, std::span(&hud, hud ? 1 : 0), placed, std::span(&pop, pop.transform ? 1 : 0));
 }
 
 void GameManager::stockEnemies(const std::vector<EnemyInfo>& rounds) {

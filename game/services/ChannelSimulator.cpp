@@ -1,7 +1,10 @@
 #include "game/services/ChannelSimulator.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -23,9 +26,154 @@ std::string dump(const nlohmann::ordered_json& j) {
 
 constexpr float kAdStep = 0.1f;  // real seconds between an ad's show and its life-cycle follow-ups
 
+void appendInt(std::string& out, int32_t value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// `text` as a JSON string exactly as the JSON library writes one (the answers read as they did when
+// it wrote them): only quotes, backslashes and control characters escaped, and each ill-formed UTF-8
+// sequence replaced by one U+FFFD, the byte that broke a sequence read again as a new one.
+void appendJsonText(std::string& out, std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    out.push_back('"');
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            switch (b) {
+                case '"':
+                    out.append("\\\"");
+                    break;
+                case '\\':
+                    out.append("\\\\");
+                    break;
+                case '\b':
+                    out.append("\\b");
+                    break;
+                case '\f':
+                    out.append("\\f");
+                    break;
+                case '\n':
+                    out.append("\\n");
+                    break;
+                case '\r':
+                    out.append("\\r");
+                    break;
+                case '\t':
+                    out.append("\\t");
+                    break;
+                default:
+                    if (b < 0x20) {
+                        static constexpr char kHex[] = "0123456789abcdef";
+                        const char escaped[] = {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 0xF]};
+                        out.append(escaped, sizeof escaped);
+                    } else {
+                        out.push_back(static_cast<char>(b));
+                    }
+            }
+            continue;
+        }
+        size_t more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b == 0xE0) {
+            more = 2, low = 0xA0;
+        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+            more = 2;
+        } else if (b == 0xED) {
+            more = 2, high = 0x9F;
+        } else if (b == 0xF0) {
+            more = 3, low = 0x90;
+        } else if (b >= 0xF1 && b <= 0xF3) {
+            more = 3;
+        } else if (b == 0xF4) {
+            more = 3, high = 0x8F;
+        } else {
+            out.append(kReplacement);
+            ++i;
+            continue;
+        }
+        size_t k = 1;
+        for (; k <= more && i + k < text.size(); ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < low || next > high) break;
+            low = 0x80, high = 0xBF;
+        }
+        if (k > more) {
+            out.append(text.substr(i, more + 1));
+        } else {
+            out.append(kReplacement);
+        }
+        i += k;
+    }
+    out.push_back('"');
+}
+
+// Answers on their way to the receiver, each in a letter whose room the next answer reuses.
+// Process-wide: a queued or delayed delivery may outlive the simulator that wrote it, as a device's
+// answer does. A letter whose delayed delivery died with its engine stays taken; only tests tear an
+// engine down with answers in flight.
+class Outbox {
+  public:
+    static Outbox& get() {
+        static Outbox outbox;
+        return outbox;
+    }
+
+    // A free letter; another is made only when every one is on its way.
+    size_t take() {
+        for (size_t i = 0; i < letters_.size(); ++i) {
+            if (!letters_[i]->taken) {
+                letters_[i]->taken = true;
+                return i;
+            }
+        }
+        letters_.push_back(std::make_unique<Letter>());
+        letters_.back()->taken = true;
+        return letters_.size() - 1;
+    }
+    std::string& text(size_t letter) { return letters_[letter]->text; }
+    void release(size_t letter) { letters_[letter]->taken = false; }
+    // Delivered at the start of the next frame, as the platform delivers a native message.
+    void post(size_t letter) {
+        eng::MainThreadDispatcher::enqueue([letter] { get().deliver(letter); });
+    }
+
+  private:
+    struct Letter {
+        std::string text;
+        bool taken = false;
+    };
+    static constexpr size_t kLetters = 16;  // more than a video's answers in flight at once
+    static constexpr size_t kRoom = 192;    // an ad result's envelope and more
+
+    Outbox() {
+        for (size_t i = 0; i < kLetters; ++i) {
+            letters_.push_back(std::make_unique<Letter>());
+            letters_.back()->text.reserve(kRoom);
+        }
+    }
+    void deliver(size_t letter) {
+        // Taken while the receiver reads it, so an answer written meanwhile goes in another letter.
+        eng::MainThreadDispatcher::deliverNow(object_, method_, letters_[letter]->text);
+        release(letter);
+    }
+
+    // Pointers, so a letter being read stays where it is when another is added.
+    std::vector<std::unique_ptr<Letter>> letters_;
+    const std::string object_{NativeActivity::kReceiverObject};
+    const std::string method_{NativeActivity::kReceiverMethod};
+};
+
 }  // namespace
 
-ChannelSimulator::ChannelSimulator(Settings settings) : settings_(std::move(settings)) {
+ChannelSimulator::ChannelSimulator(Settings settings) : settings_(std::move(settings)), history_(kHistory) {
+    // Room for the usual request texts (a position, a code), so keeping one allocates nothing.
+    for (auto& entry : history_) entry.second.reserve(96);
+    payload_.reserve(160);
     eng::Application::setInternetReachability(settings_.network);
     loadArchives();
     answer(static_cast<int32_t>(From::InitSDKSuccessful), "");
@@ -40,30 +188,41 @@ bool ChannelSimulator::online() const {
     return settings_.network != eng::NetworkReachability::NotReachable;
 }
 
-void ChannelSimulator::answer(int32_t type, const std::string& msg, float delay) {
-    nlohmann::ordered_json envelope;
-    envelope["type"] = type;
-    envelope["msg"] = msg;
-    std::string text = dump(envelope);
-    auto deliver = [text] {
-        eng::MainThreadDispatcher::sendMessage(std::string(kReceiverObject), std::string(kReceiverMethod),
-                                               text);
-    };
+void ChannelSimulator::note(int32_t code, const std::string& msg) {
+    if (heard_ == kHistory) {
+        std::rotate(history_.begin(), history_.begin() + 1, history_.end());
+        --heard_;
+    }
+    auto& entry = history_[heard_++];
+    entry.first = code;
+    entry.second.assign(msg);
+}
+
+void ChannelSimulator::answer(int32_t type, std::string_view msg, float delay) {
+    Outbox& outbox = Outbox::get();
+    const size_t letter = outbox.take();
+    std::string& text = outbox.text(letter);
+    text.assign("{\"type\":");
+    appendInt(text, type);
+    text.append(",\"msg\":");
+    appendJsonText(text, msg);
+    text.push_back('}');
+    if (delay <= 0) {
+        outbox.post(letter);
+        return;
+    }
     // Real time: a video plays while the game stands at time scale 0.
-    if (delay > 0)
-        CoroutineHelper::DelayInvoke(deliver, delay, true);
-    else
-        deliver();
+    if (!CoroutineHelper::DelayInvoke([letter] { Outbox::get().post(letter); }, delay, true))
+        outbox.release(letter);
 }
 
 void ChannelSimulator::adResult(int32_t adType, int32_t adStatus, float delay) {
-    nlohmann::ordered_json j;
-    j["adCode"] = "sim";
-    j["adSource"] = 0;
-    j["adType"] = adType;
-    j["adStatus"] = adStatus;
-    j["error"] = adStatus == AdParams::AD_LOAD_F ? "no fill" : "";
-    answer(static_cast<int32_t>(From::onAdResult), dump(j), delay);
+    payload_.assign("{\"adCode\":\"sim\",\"adSource\":0,\"adType\":");
+    appendInt(payload_, adType);
+    payload_.append(",\"adStatus\":");
+    appendInt(payload_, adStatus);
+    payload_.append(adStatus == AdParams::AD_LOAD_F ? ",\"error\":\"no fill\"}" : ",\"error\":\"\"}");
+    answer(static_cast<int32_t>(From::onAdResult), payload_, delay);
 }
 
 void ChannelSimulator::playVideo(int32_t adType) {
@@ -82,26 +241,27 @@ void ChannelSimulator::playVideo(int32_t adType) {
 }
 
 void ChannelSimulator::pay(const std::string& msg) {
-    auto request = nlohmann::json::parse(msg, nullptr, false);
-    std::string productId;
-    if (request.is_object()) {
-        auto it = request.find("ProductId");
-        if (it != request.end() && it->is_string()) productId = it->get<std::string>();
-    }
-    nlohmann::ordered_json result;
+    NativeMessageReader::Member product[] = {NativeMessageReader::Member("ProductId")};
+    std::string_view productId;
+    if (reader_.read(msg, product) == NativeMessageReader::Result::Object &&
+        product[0].kind == NativeMessageReader::Kind::Text)
+        productId = product[0].text;
+    payload_.assign("{\"payResult\":");
     if (productId.empty() || !online()) {
         QC_LOG_WARN("Channel simulator: payment refused ({})", productId.empty() ? "bad request" : "offline");
-        result["payResult"] = 1;
-        result["productId"] = productId;
-        result["orderId"] = "";
+        payload_.append("1,\"productId\":");
+        appendJsonText(payload_, productId);
+        payload_.append(",\"orderId\":\"\"}");
     } else {
         char order[32];
         std::snprintf(order, sizeof order, "SIM-%06d", ++orders_);
-        result["payResult"] = 0;
-        result["productId"] = productId;
-        result["orderId"] = order;
+        payload_.append("0,\"productId\":");
+        appendJsonText(payload_, productId);
+        payload_.append(",\"orderId\":");
+        appendJsonText(payload_, order);
+        payload_.push_back('}');
     }
-    answer(static_cast<int32_t>(From::PayResult), dump(result));
+    answer(static_cast<int32_t>(From::PayResult), payload_);
 }
 
 void ChannelSimulator::loadArchives() {
@@ -139,15 +299,15 @@ void ChannelSimulator::storeArchives() const {
                      error.message());
 }
 
-void ChannelSimulator::archiveAnswer(const std::string& data) {
-    nlohmann::ordered_json j;
-    j["gameArchive"] = data;
-    answer(static_cast<int32_t>(From::getGameArchive), dump(j));
+void ChannelSimulator::archiveAnswer(std::string_view data) {
+    payload_.assign("{\"gameArchive\":");
+    appendJsonText(payload_, data);
+    payload_.push_back('}');
+    answer(static_cast<int32_t>(From::getGameArchive), payload_);
 }
 
 bool ChannelSimulator::ReciveMessageFromGame(int32_t code, const std::string& msg, std::string&) {
-    received_.emplace_back(code, msg);
-    if (received_.size() > kHistory) received_.pop_front();
+    note(code, msg);
     switch (static_cast<Code>(code)) {
         case Code::Login:
             answer(static_cast<int32_t>(settings_.loginSucceeds && online() ? From::LoginSuccess
@@ -163,14 +323,11 @@ bool ChannelSimulator::ReciveMessageFromGame(int32_t code, const std::string& ms
         case Code::Pay:
             pay(msg);
             break;
-        case Code::Gift: {
-            nlohmann::ordered_json j;
-            j["propNumber"] = msg.empty() ? 0 : 100;
-            j["propType"] = "coin";
-            j["msg"] = msg.empty() ? "兑换码无效" : "兑换成功";
-            answer(static_cast<int32_t>(From::onRedeemResult), dump(j));
+        case Code::Gift:
+            payload_.assign(msg.empty() ? R"({"propNumber":0,"propType":"coin","msg":"兑换码无效"})"
+                                        : R"({"propNumber":100,"propType":"coin","msg":"兑换成功"})");
+            answer(static_cast<int32_t>(From::onRedeemResult), payload_);
             break;
-        }
         case Code::ShowRewardedVideo:
         case Code::showHiddenVideo:
             playVideo(AdParams::AD_TYPE_VIDEO);
@@ -210,13 +367,12 @@ bool ChannelSimulator::ReciveMessageFromGame(int32_t code, const std::string& ms
         case Code::HideFloatIcon:
             adResult(AdParams::AD_TYPE_FLOAT_ICON, AdParams::AD_HIDE);
             break;
-        case Code::queryGameData: {
-            nlohmann::ordered_json j;
-            j["url"] = msg;
-            j["data"] = "";
-            answer(static_cast<int32_t>(From::onResourceResult), dump(j));
+        case Code::queryGameData:
+            payload_.assign("{\"url\":");
+            appendJsonText(payload_, msg);
+            payload_.append(",\"data\":\"\"}");
+            answer(static_cast<int32_t>(From::onResourceResult), payload_);
             break;
-        }
         case Code::setGameArchive: {
             // "<version>_<data>": the version never holds the separator, the data may.
             size_t cut = msg.find('_');

@@ -3,18 +3,21 @@
 // game relies on (login, payments, ads and their life cycle, videos with their outcome, the cloud
 // archive, blocked words, exit) the way a device would, through "ZunReceive" on the main thread.
 // Ads, network, the video outcome and its length, and the login result are settings, so every flow
-// (offline, no ad, video not finished, login refused) can be tried on the desktop.
+// (offline, no ad, video not finished, login refused) can be tried on the desktop. It stands in the
+// frames of every match on the sim back-end, so requests and answers reuse their texts' room.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "game/services/NativeActivity.h"
+#include "game/services/NativeMessageReader.h"
 
 class ChannelSimulator final : public NativeActivity {
   public:
@@ -43,23 +46,28 @@ class ChannelSimulator final : public NativeActivity {
     void setSettings(Settings settings);
 
     // The latest requests, oldest first (a short history for checks and the log).
-    const std::deque<std::pair<int32_t, std::string>>& received() const { return received_; }
+    std::span<const std::pair<int32_t, std::string>> received() const { return {history_.data(), heard_}; }
     static constexpr size_t kHistory = 64;
 
   private:
     bool online() const;
     bool adsReady() const { return settings_.adsAvailable && online(); }
+    void note(int32_t code, const std::string& msg);
     // Sends {"type":type,"msg":msg} to the receiver, after `delay` real seconds when positive.
-    void answer(int32_t type, const std::string& msg, float delay = 0);
+    void answer(int32_t type, std::string_view msg, float delay = 0);
     void adResult(int32_t adType, int32_t adStatus, float delay = 0);
     void playVideo(int32_t adType);
     void pay(const std::string& msg);
-    void archiveAnswer(const std::string& data);
+    void archiveAnswer(std::string_view data);
     void loadArchives();
     void storeArchives() const;
 
     Settings settings_;
-    std::deque<std::pair<int32_t, std::string>> received_;
+    // A ring kept in order: full, it turns by one and the oldest entry's room takes the new request.
+    std::vector<std::pair<int32_t, std::string>> history_;
+    size_t heard_ = 0;
+    std::string payload_;  // the answer's msg while it is written
+    NativeMessageReader reader_;
     std::map<std::string, std::string> archives_;
     int orders_ = 0;
 };

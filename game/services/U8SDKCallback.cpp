@@ -1,8 +1,6 @@
 #include "game/services/U8SDKCallback.h"
 
-#include <charconv>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,57 +8,8 @@
 
 namespace {
 
-using Json = nlohmann::json;
-
-// A member read in its text form: a text, or a number as written.
-bool textForm(const Json& v, std::string& out) {
-    if (v.is_string()) {
-        out = v.get_ref<const std::string&>();
-        return true;
-    }
-    if (v.is_number()) {
-        out = v.dump();
-        return true;
-    }
-    return false;
-}
-
-bool parseInt32(std::string_view text, int32_t& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-// A 32-bit integer given as a JSON integer or as its decimal text.
-bool intForm(const Json& v, int32_t& out) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-        out = static_cast<int32_t>(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
-        out = static_cast<int32_t>(i);
-        return true;
-    }
-    if (v.is_string()) return parseInt32(v.get_ref<const std::string&>(), out);
-    return false;
-}
-
-// A JSON object, or a discarded value when the text is not one.
-Json parseObject(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_object()) return Json(Json::value_t::discarded);
-    return j;
-}
-
-const Json* member(const Json& object, const char* name) {
-    auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
+using Member = NativeMessageReader::Member;
+using Read = NativeMessageReader::Result;
 
 bool parseBool(std::string_view text, bool& out) {
     auto equalsIgnoringCase = [](std::string_view a, std::string_view b) {
@@ -105,36 +54,57 @@ void U8SDKCallback::drop(std::string_view reason, int32_t type) {
     QC_LOG_ERROR("U8SDK: native message (type {}) dropped: {}", type, reason);
 }
 
+class U8SDKCallback::ScratchLease {
+  public:
+    explicit ScratchLease(U8SDKCallback& receiver) : receiver_(receiver) {
+        if (receiver_.handling_++ > 0) own_ = std::make_unique<Scratch>();
+    }
+    ~ScratchLease() { --receiver_.handling_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& scratch() { return own_ ? *own_ : receiver_.scratch_; }
+
+  private:
+    U8SDKCallback& receiver_;
+    std::unique_ptr<Scratch> own_;
+};
+
 void U8SDKCallback::recieveMessageFromAndroid(const std::string& data) {
     if (data.size() > kMaxMessageBytes) {
         drop("longer than 64 KiB", -1);
         return;
     }
-    Json envelope = Json::parse(data, nullptr, false);
-    if (envelope.is_discarded()) {
-        drop("not JSON", -1);
-        return;
+    ScratchLease lease(*this);
+    Scratch& s = lease.scratch();
+    Member envelope[] = {Member("type"), Member("msg")};
+    switch (s.reader.read(data, envelope)) {
+        case Read::NotJson:
+            drop("not JSON", -1);
+            return;
+        case Read::NotObject:
+            drop("not a JSON object", -1);
+            return;
+        case Read::Object:
+            break;
     }
-    if (!envelope.is_object()) {
-        drop("not a JSON object", -1);
-        return;
-    }
-    const Json* type = member(envelope, "type");
-    const Json* msg = member(envelope, "msg");
     int32_t code = 0;
-    std::string text;
-    if (!type || !intForm(*type, code)) {
+    if (!envelope[0].int32Form(code)) {
         drop("no integer \"type\"", -1);
         return;
     }
-    if (!msg || !textForm(*msg, text)) {
+    if (!envelope[1].textForm(s.msg)) {
         drop("no text \"msg\"", code);
         return;
     }
-    Dowork(code, text);
+    work(code, s.msg, s);
 }
 
 void U8SDKCallback::Dowork(int32_t Type, const std::string& msg) {
+    ScratchLease lease(*this);
+    work(Type, msg, lease.scratch());
+}
+
+void U8SDKCallback::work(int32_t Type, const std::string& msg, Scratch& s) {
     U8SDKInterface& sdk = U8SDKInterface::Instance();
     switch (static_cast<FromAndroid>(Type)) {
         case FromAndroid::InitSDKSuccessful:
@@ -160,33 +130,27 @@ void U8SDKCallback::Dowork(int32_t Type, const std::string& msg) {
         case FromAndroid::Exit:
             return;
         case FromAndroid::PayResult: {
-            Json j = parseObject(msg);
-            const Json* result = j.is_object() ? member(j, "payResult") : nullptr;
-            const Json* productId = j.is_object() ? member(j, "productId") : nullptr;
-            const Json* orderId = j.is_object() ? member(j, "orderId") : nullptr;
+            Member m[] = {Member("payResult"), Member("productId"), Member("orderId")};
             int32_t payResult = 0;
-            if (!result || !productId || !orderId || !intForm(*result, payResult) ||
-                !productId->is_string() || !orderId->is_string()) {
+            if (s.reader.read(msg, m) != Read::Object || !m[0].int32Form(payResult) ||
+                m[1].kind != NativeMessageReader::Kind::Text || !m[1].textForm(s.first) ||
+                m[2].kind != NativeMessageReader::Kind::Text || !m[2].textForm(s.second)) {
                 drop("PayResult needs {\"payResult\",\"productId\",\"orderId\"}", Type);
                 return;
             }
-            U8SDKInterface::call(sdk.OnPayResult, payResult, productId->get_ref<const std::string&>(),
-                                 orderId->get_ref<const std::string&>());
+            U8SDKInterface::call(sdk.OnPayResult, payResult, s.first, s.second);
             return;
         }
         case FromAndroid::onRedeemResult: {
-            Json j = parseObject(msg);
-            const Json* number = j.is_object() ? member(j, "propNumber") : nullptr;
-            const Json* propType = j.is_object() ? member(j, "propType") : nullptr;
-            const Json* text = j.is_object() ? member(j, "msg") : nullptr;
+            Member m[] = {Member("propNumber"), Member("propType"), Member("msg")};
             int32_t propNumber = 0;
-            if (!number || !propType || !text || !intForm(*number, propNumber) || !propType->is_string() ||
-                !text->is_string()) {
+            if (s.reader.read(msg, m) != Read::Object || !m[0].int32Form(propNumber) ||
+                m[1].kind != NativeMessageReader::Kind::Text || !m[1].textForm(s.first) ||
+                m[2].kind != NativeMessageReader::Kind::Text || !m[2].textForm(s.second)) {
                 drop("onRedeemResult needs {\"propNumber\",\"propType\",\"msg\"}", Type);
                 return;
             }
-            U8SDKInterface::call(sdk.OnRedeemResult, propNumber, propType->get_ref<const std::string&>(),
-                                 text->get_ref<const std::string&>());
+            U8SDKInterface::call(sdk.OnRedeemResult, propNumber, s.first, s.second);
             return;
         }
         case FromAndroid::onResult:
@@ -204,8 +168,8 @@ void U8SDKCallback::Dowork(int32_t Type, const std::string& msg) {
             U8SDKInterface::call(sdk.OnSwitchAccount);
             return;
         case FromAndroid::getGameArchive: {
-            Json j = parseObject(msg);
-            if (!j.is_object() || !member(j, "gameArchive")) {
+            Member m[] = {Member("gameArchive")};
+            if (s.reader.read(msg, m) != Read::Object || !m[0].present()) {
                 drop("getGameArchive needs a JSON object with \"gameArchive\"", Type);
                 return;
             }
@@ -233,28 +197,26 @@ void U8SDKCallback::Dowork(int32_t Type, const std::string& msg) {
         }
         case FromAndroid::onAdResult: {
             QC_LOG_INFO("U8SDK==========广告回调==========msg:{}", msg);
-            Json j = parseObject(msg);
-            if (!j.is_object()) {
+            Member m[] = {Member("adCode"), Member("adSource"), Member("adType"), Member("adStatus"),
+                          Member("error")};
+            if (s.reader.read(msg, m) != Read::Object) {
                 drop("onAdResult needs a JSON object", Type);
                 return;
             }
-            AdParams params;
-            params.platform = "android";
-            bool ok = true;
-            auto readText = [&](const char* name, std::string& out) {
-                const Json* v = member(j, name);
-                if (v && !v->is_null()) ok = ok && textForm(*v, out);
-            };
-            auto readInt = [&](const char* name, int32_t& out) {
-                const Json* v = member(j, name);
-                if (v && !v->is_null()) ok = ok && intForm(*v, out);
-            };
-            readText("adCode", params.adCode);
-            readInt("adSource", params.adSource);
-            readInt("adType", params.adType);
-            readInt("adStatus", params.adStatus);
-            readText("error", params.msg);
-            if (!ok) {
+            AdParams& params = s.params;
+            params.platform.assign("android");
+            params.adCode.clear();
+            params.adSource = 0;
+            params.adType = AdParams::AD_TYPE_UNKNOW;
+            params.adStatus = 0;
+            params.msg.clear();
+            // An absent or null member keeps its default.
+            auto given = [](const Member& v) { return v.present() && !v.isNull(); };
+            if ((given(m[0]) && !m[0].textForm(params.adCode)) ||
+                (given(m[1]) && !m[1].int32Form(params.adSource)) ||
+                (given(m[2]) && !m[2].int32Form(params.adType)) ||
+                (given(m[3]) && !m[3].int32Form(params.adStatus)) ||
+                (given(m[4]) && !m[4].textForm(params.msg))) {
                 drop("onAdResult member of the wrong type", Type);
                 return;
             }

@@ -3,7 +3,8 @@
 // recieveMessageFromAndroid takes a JSON envelope {"type": code, "msg": text} and routes it to the
 // back-end's result slots. Native input is untrusted: a message that is too long, not a JSON object,
 // missing or mistyping a member, carrying an unknown code or a payload that does not decode is
-// dropped with one error line and counted; no slot is called with it.
+// dropped with one error line and counted; no slot is called with it. A message is read without heap
+// allocation once the receiver has seen one of its size.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/services/AdParams.h"
+#include "game/services/NativeMessageReader.h"
 
 class U8SDKCallback final : public eng::Behaviour {
   public:
@@ -56,7 +58,20 @@ class U8SDKCallback final : public eng::Behaviour {
     static void ResetDroppedMessages() { dropped_ = 0; }
 
   private:
+    // What one message is read into, reused from message to message; a message that arrives while a
+    // slot is still handling the last one gets storage of its own, so the slot's texts stay as given.
+    struct Scratch {
+        NativeMessageReader reader;
+        std::string msg, first, second;
+        AdParams params;
+    };
+    class ScratchLease;
+
+    void work(int32_t Type, const std::string& msg, Scratch& s);
     static void drop(std::string_view reason, int32_t type);
+
+    Scratch scratch_;
+    int handling_ = 0;
 
     static inline eng::Ref<U8SDKCallback> _instance;
     static inline size_t dropped_ = 0;

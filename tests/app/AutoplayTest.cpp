@@ -61,4 +61,30 @@ TEST_F(AutoplayTest, AtNoSkillTheBotLosesTheFirstMissionAndKeepsIt) {
     EXPECT_EQ(savedMission(), 0);
 }
 
+// A mission the time limit cuts short leaves no button to go on with: the scene is loaded again from the
+// saved records, once, the run is told as the load begins, and the next mission plays on the new scene.
+TEST_F(AutoplayTest, AMissionCutShortLoadsTheSceneAgainOnceAndTellsTheRun) {
+    Random::seed(5);
+    app::AutoplaySession session(engine, 1.f, 5, [this] {
+        engine.step(1.f / 60.f);
+        return true;
+    });
+    int told = 0;
+    session.onReload([&] {
+        ++told;
+        EXPECT_EQ(session.reloads(), 1) << "counted before the observer hears of it";
+    });
+    ASSERT_TRUE(session.begin());
+    app::MissionResult r;
+    ASSERT_TRUE(session.playMission(r, 1.f));
+    EXPECT_FALSE(r.finished) << r.line();
+    EXPECT_EQ(session.reloads(), 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(savedMission(), 0) << "the cut mission is not counted as won";
+    ASSERT_TRUE(session.playMission(r));
+    EXPECT_TRUE(r.finished) << r.line();
+    EXPECT_EQ(r.mission, 1);
+    EXPECT_EQ(session.reloads(), 1);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/fighters/Enemy.h"
+#include "game/fighters/Hero.h"
 #include "game/match/GameManager.h"
 #include "game/screens/UIController.h"
 
@@ -111,6 +112,64 @@ TEST_F(PlayScreenDrawAllocationTest, FramesShowingANewNumberOrANewEnemyDrawWitho
     EXPECT_GT(newNumbers, 3) << "the score and the coins changed while counted";
     EXPECT_GT(newEnemies, 2) << "enemies came in while counted";
     EXPECT_EQ(allocationsOnNews, 0u) << "first: " << firstAllocating;
+}
+
+TEST_F(PlayScreenDrawAllocationTest, FramesShowingAHealDrawWithoutAllocating) {
+    // The hero is wounded and healed now and then in the rounds the bot fights: the heal's pop grows
+    // the health bar, the body plays its heal and the heal's sparkle shows. From the first heal on,
+    // every frame it shows draws from what the mission start baked.
+    if (!app::mallocCounted()) GTEST_SKIP() << "this build's allocator cannot be counted (a sanitizer's)";
+    ASSERT_TRUE(renderer->openOffscreen(540, 960));
+    ASSERT_TRUE(engine.loadSceneNow(std::string(content::kGamePlayScene)));
+
+    constexpr int kWarmFrames = 240, kHealEvery = 150, kHealFrames = 70;
+    int roundFrames = 0, heals = 0, healFrames = 0, sinceHeal = kHealFrames, bakes = 0;
+    uint64_t allocations = 0;
+    std::string firstAllocating;
+    Ref<GameManager> gm;
+    app::AutoplaySession session(engine, 1.f, 11, [&] {
+        engine.step(1.f / 60.f);
+        if (!GameManager::is_gameStart) {
+            roundFrames = 0;
+            return true;
+        }
+        ++roundFrames;
+        if (!gm) gm = findObjectOfType<GameManager>();
+        Hero* hero = gm ? gm->hero.get() : nullptr;
+        if (hero && roundFrames > kWarmFrames && roundFrames % kHealEvery == 0 && !hero->is_die &&
+            hero->is_idle && hero->HP > 1) {
+            hero->HP_current = static_cast<float>(hero->HP) * 0.4f;
+            hero->healing();
+            if (hero->HP_current == static_cast<float>(hero->HP)) {
+                ++heals;
+                sinceHeal = 0;
+            }
+        }
+        const uint64_t before = app::allocationCount();
+        renderer->drawFrame();
+        const uint64_t made = app::allocationCount() - before;
+        if (sinceHeal >= kHealFrames) return true;
+        ++sinceHeal;
+        ++healFrames;
+        allocations += made;
+        bakes += renderer->stats().bakes;
+        if (made && firstAllocating.empty())
+            firstAllocating = "heal " + std::to_string(heals) + ", its frame " + std::to_string(sinceHeal) +
+                              " (" + std::to_string(made) + " allocations, " +
+                              std::to_string(renderer->stats().bakes) + " bakes, " +
+                              std::to_string(renderer->stats().labelsRerendered) + " labels shaped)";
+        return true;
+    });
+    ASSERT_TRUE(session.begin());
+    app::MissionResult r;
+    for (int missions = 0; missions < 2 && heals < 3; ++missions) {
+        ASSERT_TRUE(session.playMission(r));
+        ASSERT_TRUE(r.finished) << r.line();
+    }
+    EXPECT_GE(heals, 2) << "the hero was healed while counted";
+    EXPECT_GE(healFrames, kHealFrames) << "at least one heal was counted to its end";
+    EXPECT_EQ(bakes, 0);
+    EXPECT_EQ(allocations, 0u) << "first: " << firstAllocating;
 }
 
 }  // namespace

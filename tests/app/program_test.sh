@@ -52,7 +52,7 @@ autoplay)
     [ "$(grep -c '^mission [0-9]* \(win\|loss\) rounds [0-9]* shots [0-9]* hits [0-9]* head_hits [0-9]* coins -\?[0-9]* seconds [0-9.]*$' "$out")" -eq 2 ] \
         || fail "not one line for each of the two missions"
     grep -q '^missions 2 wins [0-9]* losses [0-9]*' "$out" || fail "no summary"
-    for figure in frames_per_s allocs_per_frame rss_mb_start rss_mb_end; do
+    for figure in frames_per_s allocs_per_frame rss_mb_start rss_mb_end scene_reloads; do
         grep -q "^$figure [0-9.]*" "$out" || fail "no $figure figure"
     done
     grep -q "Autoplay:" "$out" && fail "the bot could not go on from the screen"

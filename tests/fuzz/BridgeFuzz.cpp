@@ -7,10 +7,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/services/IosGameCallBack.h"
 #include "game/services/NativeActivity.h"
+#include "game/services/NativeMessageReader.h"
 #include "game/services/SDKManager.h"
 #include "game/services/U8SDKCallback.h"
 #include "game/services/U8SDKInterface.h"
 #include "tests/fuzz/FuzzEntries.h"
+#include "tests/support/ReaderAgreement.h"
 
 namespace qc::fuzz {
 
@@ -115,7 +117,19 @@ bool bridgeAndroid(std::span<const std::uint8_t> input) {
     // An over-long message is dropped unread; what is not a JSON object never reaches a slot.
     if (message.size() > U8SDKCallback::kMaxMessageBytes) return dropped;
     const auto envelope = nlohmann::json::parse(message, nullptr, false);
-    return envelope.is_object() || dropped;
+    if (!envelope.is_object() && !dropped) return false;
+    // The receiver's reader sees the envelope, and the text inside it, as the JSON library does.
+    static NativeMessageReader reader;
+    static constexpr std::string_view kEnvelope[] = {"type", "msg"};
+    static constexpr std::string_view kPayloads[] = {"payResult", "productId", "orderId",     "propNumber",
+                                                     "propType",  "msg",       "gameArchive", "adCode",
+                                                     "adSource",  "adType",    "adStatus",    "error"};
+    if (!qc_test::readerDisagreement(reader, message, kEnvelope).empty()) return false;
+    const auto msg = envelope.is_object() ? envelope.find("msg") : envelope.end();
+    if (msg != envelope.end() && msg->is_string() &&
+        !qc_test::readerDisagreement(reader, msg->get_ref<const std::string&>(), kPayloads).empty())
+        return false;
+    return true;
 }
 
 bool bridgeIos(std::span<const std::uint8_t> input) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/HeapCounter.h"
 #include "engine/core/Resources.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -214,6 +215,70 @@ TEST_F(RendererTest, APrebakeBakesWhatLaterFramesShowSoTheyBakeNothing) {
         burstRenderer->setSprite(i % 2 ? burst : later);
         draw();
         EXPECT_EQ(renderer->stats().bakes, 0) << "frame " << i;
+    }
+}
+
+TEST_F(RendererTest, ASpriteShownAtRestAndGrownForAMomentDrawsTheGrowthFromABakeMadeAhead) {
+    // A bar at rest (96 x 48 pixels) popped to 2 x 3 its size, by its animator's clip or by code (a
+    // heal's pop), then eased back: the frames showing it grown neither bake nor allocate, they cover
+    // the grown size, and the rest picture keeps its own size.
+    for (const bool byCode : {false, true}) {
+        SCOPED_TRACE(byCode ? "popped by code" : "grown by its clip");
+        SpritePtr bar = qc_test::solidSprite(kRed, {1, 0.5f});
+        GameObject* holder = GameObject::create("Holder");
+        GameObject* pic = GameObject::create("pic", &holder->transform());
+        pic->addComponent<SpriteRenderer>(bar);
+        auto still = std::make_shared<AnimationClip>("still", 0.1f, false);  // the default state
+        still->scale("pic", {{0.f, Vec3{1, 1, 1}}});
+        auto grow = std::make_shared<AnimationClip>("grow", 0.5f, false);
+        grow->scale("pic", {{0.f, Vec3{2, 3, 1}}, {0.5f, Vec3{1, 1, 1}}});
+        if (!byCode) {
+            auto* animator = holder->addComponent<Animator>();
+            animator->addClip(still);
+            animator->addClip(grow);
+            // What an animator grows counts as shown at rest where another renderer shows it so.
+            GameObject* other = GameObject::create("other", &holder->transform());
+            other->transform().setLocalPosition({-1.5f, 3, 0});
+            other->addComponent<SpriteRenderer>(bar);
+        }
+        const Renderer::Grown pop{&pic->transform(), {2, 3}};
+        renderer->prebake(5.f, {}, {}, {}, std::span(&pop, byCode ? 1 : 0));
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->bakedSize(*bar, w, h));
+        EXPECT_NEAR(w, 96, 1);
+        EXPECT_NEAR(h, 48, 1);
+        draw();
+
+        if (byCode)
+            pic->transform().setLocalScale({2, 3, 1});
+        else
+            holder->getComponent<Animator>()->play("grow");
+        for (int i = 0; i < 32; ++i) {
+            if (byCode) {
+                const float t = static_cast<float>(i) / 31.f;
+                pic->transform().setLocalScale({2 - t, 3 - 2 * t, 1});
+            } else {
+                engine.step(1.f / 60.f);
+            }
+            const uint64_t before = HeapCounter::mallocs.load() + HeapCounter::news.load();
+            renderer->drawFrame();
+            const uint64_t made = HeapCounter::mallocs.load() + HeapCounter::news.load() - before;
+            EXPECT_EQ(renderer->stats().bakes, 0) << "frame " << i;
+            if (HeapCounter::kCounted) {
+                EXPECT_EQ(made, 0u) << "frame " << i;
+            }
+            if (i == 0) {
+                ASSERT_TRUE(renderer->readFrame(frame));
+                EXPECT_TRUE(near(at({0.95f, 0.7f}), kRed)) << "drawn at its grown size";
+                EXPECT_TRUE(near(at({-0.95f, -0.7f}), kRed));
+                EXPECT_TRUE(near(at({1.1f, 0}), qc_test::kBackground));
+            }
+        }
+        ASSERT_TRUE(renderer->bakedSize(*bar, w, h));
+        EXPECT_NEAR(w, 96, 1) << "the still picture is not sampled down from the grown one";
+        EXPECT_NEAR(h, 48, 1);
+        GameObject::destroy(holder);
+        engine.step(1.f / 60.f);
     }
 }
 

@@ -1,3 +1,8 @@
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/HeapCounter.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -86,6 +91,9 @@ TEST_F(UiDrawTest, AnUnchangedLabelIsNotRenderedAgain) {
     draw();
     EXPECT_EQ(renderer->stats().labelsRerendered, 0);
     text->setText("金币 : 121");
+    draw();
+    EXPECT_EQ(renderer->stats().labelsRerendered, 0) << "a new number after the same text";
+    text->setText("银币 : 121");
     draw();
     EXPECT_EQ(renderer->stats().labelsRerendered, 1);
     text->setFontSize(60);
@@ -254,6 +262,77 @@ TEST_F(UiDrawTest, NumbersPlacedFromTheGlyphStripLookAsShapedLabelsAndNeedNoNewP
         counter->setText(std::to_string(1000 + i * 37));
         draw();
         EXPECT_EQ(renderer->stats().labelsRerendered, 0);
+    }
+}
+
+TEST_F(UiDrawTest, AFixedTextAndAChangingNumberDrawAsTheWholeLabelShapedWithoutShapingOrAllocating) {
+    // Each label is drawn as its text changes number by number, then the same texts are shaped whole
+    // (a colour run keeps a label off the strip) and the frames compared. A text whose last letter
+    // kerns with a number's first character ("T" before "." or ",") is shaped whole every time.
+    struct Case {
+        const char* lead;
+        int fontSize;
+        bool bold;
+        TextAnchor align;
+        bool placed;  // the number is placed after the text's kept picture
+    };
+    const Case cases[] = {
+        {"得分 : ", 56, false, TextAnchor::MiddleCenter, true},
+        {"关卡 : ", 44, true, TextAnchor::MiddleLeft, true},
+        {"Lv", 70, false, TextAnchor::UpperRight, true},
+        {"T", 60, false, TextAnchor::MiddleCenter, false},
+    };
+    const char* numbers[] = {"0", "17", "120", ".5", "-3", "2026", "99%"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        RectTransform* rt = element(canvas->transform(), {30, -50}, {900, 400});
+        auto* plain = rt->gameObject().addComponent<Text>();
+        plain->setFontSize(c.fontSize);
+        plain->setBold(c.bold);
+        plain->setAlignment(c.align);
+        plain->setColor(kGreen);
+        plain->setText(std::string(c.lead) + "1");
+        draw();  // the text's picture is made once
+        std::vector<Texture2D> placed;
+        for (const char* number : numbers) {
+            plain->setText(std::string(c.lead) + number);
+            const uint64_t before = HeapCounter::mallocs.load() + HeapCounter::news.load();
+            renderer->drawFrame();
+            const uint64_t made = HeapCounter::mallocs.load() + HeapCounter::news.load() - before;
+            EXPECT_EQ(renderer->stats().labels, 1);
+            if (c.placed) {
+                EXPECT_EQ(renderer->stats().labelsRerendered, 0) << number;
+                if (HeapCounter::kCounted) {
+                    EXPECT_EQ(made, 0u) << number;
+                }
+            } else {
+                EXPECT_EQ(renderer->stats().labelsRerendered, 1) << number;
+            }
+            placed.emplace_back();
+            ASSERT_TRUE(renderer->readFrame(placed.back()));
+        }
+        rt->gameObject().setActive(false);
+
+        auto* rich =
+            element(canvas->transform(), {30, -50}, {900, 400})->gameObject().addComponent<RichText>();
+        rich->setFontSize(c.fontSize);
+        rich->setBold(c.bold);
+        rich->setAlignment(c.align);
+        for (size_t i = 0; i < std::size(numbers); ++i) {
+            SCOPED_TRACE(numbers[i]);
+            rich->setText(std::string("<color=#00ff00>") + c.lead + numbers[i] + "</color>");
+            draw();
+            int differing = 0, ink = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const Color a = frame.getPixel(x, y), b = placed[i].getPixel(x, y);
+                    ink += a.r + a.g + a.b > 0.1f;
+                    differing += !near(a, b, 2.5f / 255.f);
+                }
+            EXPECT_GT(ink, 20) << "the label was drawn";
+            EXPECT_EQ(differing, 0);
+        }
+        rich->gameObject().setActive(false);
     }
 }
 

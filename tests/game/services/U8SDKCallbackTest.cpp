@@ -88,6 +88,14 @@ TEST_F(U8SDKCallbackTest, WellFormedAnswersReachTheirSlots) {
         {"each ad type has its slot",
          R"({"type":14,"msg":"{\"adType\":4,\"adStatus\":509}"})",
          {"videoAd:4/509///android"}},
+        {"a numeric msg in the JSON library's own form", R"({"type":8,"msg":1.5e3})", {"resource:1500.0"}},
+        {"escaped member names, spaces and a byte-order mark",
+         "\xEF\xBB\xBF { \"t\\u0079pe\" : \"8\" , \"msg\" : \"\\u00e9\" } ",
+         {"resource:\xc3\xa9"}},
+        {"the last of a repeated member counts", R"({"type":9,"msg":"","type":10})", {"switch"}},
+        {"an ad result after a longer one keeps none of its members",
+         R"({"type":14,"msg":"{\"adType\":2}"})",
+         {"banner:2/0///android"}},
     };
     for (const Case& c : cases) {
         calls.clear();
@@ -173,6 +181,22 @@ TEST_F(U8SDKCallbackTest, LoginCountsOnlyWhenSomebodyAskedForIt) {
     deliver(R"({"type":2,"msg":""})");
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(U8SDKCallback::IsLogin);
+}
+
+TEST_F(U8SDKCallbackTest, AMessageDeliveredFromInsideASlotLeavesTheOuterMessageAsItWas) {
+    U8SDKInterface& b = U8SDKInterface::Instance();
+    bool nested = false;
+    b.OnRewardVideo = [&](const std::string& code) {
+        calls.push_back("video:" + code);
+        if (nested) return;
+        nested = true;
+        U8SDKCallback::Instance()->recieveMessageFromAndroid(
+            R"({"type":14,"msg":"{\"adCode\":\"inner code\",\"adType\":1,\"error\":\"a longer inner text\"}"})");
+        U8SDKCallback::Instance()->recieveMessageFromAndroid(R"({"type":7,"msg":"inner outcome"})");
+    };
+    deliver(R"({"type":7,"msg":"outer"})");
+    EXPECT_EQ(calls, (Calls{"video:outer", "splash:1/0/inner code/a longer inner text/android",
+                            "video:inner outcome", "inters:inner outcome", "inters:outer"}));
 }
 
 TEST_F(U8SDKCallbackTest, AHandlerThatReplacesItsOwnSlotFinishesSafely) {
