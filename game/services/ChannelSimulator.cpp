@@ -12,6 +12,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "game/framework/CoroutineHelper.h"
 #include "game/services/AdParams.h"
+#include "game/services/NativeMessageReader.h"
 #include "game/services/SDKInterfaceAndroid.h"
 #include "game/services/U8SDKCallback.h"
 
@@ -75,27 +76,14 @@ void appendJsonText(std::string& out, std::string_view text) {
             }
             continue;
         }
-        size_t more = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b == 0xE0) {
-            more = 2, low = 0xA0;
-        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-            more = 2;
-        } else if (b == 0xED) {
-            more = 2, high = 0x9F;
-        } else if (b == 0xF0) {
-            more = 3, low = 0x90;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            more = 3;
-        } else if (b == 0xF4) {
-            more = 3, high = 0x8F;
-        } else {
+        int leadMore = 0;
+        unsigned char low, high;
+        if (!NativeMessageReader::utf8Lead(b, leadMore, low, high)) {
             out.append(kReplacement);
             ++i;
             continue;
         }
+        const auto more = static_cast<size_t>(leadMore);
         size_t k = 1;
         for (; k <= more && i + k < text.size(); ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);

@@ -121,24 +121,8 @@ bool scanText(Cursor& c, Put&& put) {
         if (b < 0x80) continue;
         // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past U+10FFFF.
         int more;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b == 0xE0) {
-            more = 2, low = 0xA0;
-        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-            more = 2;
-        } else if (b == 0xED) {
-            more = 2, high = 0x9F;
-        } else if (b == 0xF0) {
-            more = 3, low = 0x90;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            more = 3;
-        } else if (b == 0xF4) {
-            more = 3, high = 0x8F;
-        } else {
-            return false;
-        }
+        unsigned char low, high;
+        if (!NativeMessageReader::utf8Lead(b, more, low, high)) return false;
         for (int i = 0; i < more; ++i) {
             if (c.at == c.end || *c.at < low || *c.at > high) return false;
             put(static_cast<char>(*c.at++));
@@ -244,6 +228,28 @@ bool parseInt32(std::string_view text, int32_t& out) {
 }
 
 }  // namespace
+
+bool NativeMessageReader::utf8Lead(unsigned char b, int& more, unsigned char& low, unsigned char& high) {
+    low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1;
+    } else if (b == 0xE0) {
+        more = 2, low = 0xA0;
+    } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+        more = 2;
+    } else if (b == 0xED) {
+        more = 2, high = 0x9F;
+    } else if (b == 0xF0) {
+        more = 3, low = 0x90;
+    } else if (b >= 0xF1 && b <= 0xF3) {
+        more = 3;
+    } else if (b == 0xF4) {
+        more = 3, high = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool NativeMessageReader::Member::int32Form(int32_t& out) const {
     if (kind == Kind::Text) return parseInt32(text, out);

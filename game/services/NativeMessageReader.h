@@ -39,6 +39,11 @@ class NativeMessageReader {
 
     enum class Result : uint8_t { Object, NotJson, NotObject };
 
+    // Well-formed UTF-8 only (no overlong forms, no surrogates, nothing past U+10FFFF): how many bytes
+    // follow this lead byte and the range of the first of them (the others are 0x80-0xBF); false for a
+    // byte that cannot lead a sequence.
+    static bool utf8Lead(unsigned char lead, int& more, unsigned char& low, unsigned char& high);
+
     // Nesting deeper than this is refused; a bridge message is at most 64 KiB, so it never nests deeper.
     static constexpr size_t kMaxDepth = 64 * 1024;
 
