@@ -20,13 +20,10 @@
 #include "game/services/NativeActivity.h"
 #include "game/services/U8SDKCallback.h"
 #include "game/services/U8SDKInterface.h"
+#include "tests/app/FrameAllocationTally.h"
 #include "tests/app/GameSceneTest.h"
 
 namespace {
-
-uint64_t playAllocations() {
-    return app::allocationCount() - app::saveAllocationCount();
-}
 
 class SimBridgeAllocationTest : public qc_test::GameSceneTest {
   protected:
@@ -76,27 +73,8 @@ class SimBridgeAllocationTest : public qc_test::GameSceneTest {
 TEST_F(SimBridgeAllocationTest, WarmMissionsOnTheSimBackendAllocateNothingInsideTheRoundsOrBetweenThem) {
     if (!app::mallocCounted()) GTEST_SKIP() << "this build's allocator cannot be counted (a sanitizer's)";
     eng::Random::seed(5);
-    bool counting = false;
-    long roundFrames = 0, boundaryFrames = 0, frames = 0, firstInRound = -1, firstBetween = -1;
-    uint64_t inRounds = 0, between = 0;
-    app::AutoplaySession session(engine, 1.f, 5, [&] {
-        const bool fighting = GameManager::is_gameStart;
-        const uint64_t before = playAllocations();
-        engine.step(1.f / 60.f);
-        ++frames;
-        if (!counting) return true;
-        const uint64_t made = playAllocations() - before;
-        if (fighting && GameManager::is_gameStart) {
-            if (made && firstInRound < 0) firstInRound = frames;
-            inRounds += made;
-            ++roundFrames;
-        } else {
-            if (made && firstBetween < 0) firstBetween = frames;
-            between += made;
-            ++boundaryFrames;
-        }
-        return true;
-    });
+    qc_test::FrameAllocationTally tally;
+    app::AutoplaySession session(engine, 1.f, 5, [&] { return tally.step(engine); });
     ASSERT_TRUE(session.begin());
     app::MissionResult r;
     // As the warm test of the default back-end: the pools fill and every panel is shown once.
@@ -105,18 +83,19 @@ TEST_F(SimBridgeAllocationTest, WarmMissionsOnTheSimBackendAllocateNothingInside
         ASSERT_TRUE(r.won) << "warm-up mission " << i + 1 << ": " << r.line();
     }
     const size_t answered = sim->received().size();
-    counting = true;
+    tally.counting = true;
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(session.playMission(r));
         ASSERT_TRUE(r.finished) << r.line();
     }
     EXPECT_GT(sim->received().size(), answered) << "the missions spoke to the simulator";
-    EXPECT_GT(roundFrames, 600);
-    EXPECT_EQ(inRounds, 0u) << "over " << roundFrames << " frames inside rounds; the first in frame "
-                            << firstInRound;
-    EXPECT_GT(boundaryFrames, 600);
-    EXPECT_EQ(between, 0u) << "over " << boundaryFrames
-                           << " frames between rounds and missions; the first in frame " << firstBetween;
+    EXPECT_GT(tally.roundFrames, 600);
+    EXPECT_EQ(tally.inRounds, 0u) << "over " << tally.roundFrames
+                                  << " frames inside rounds; the first in frame " << tally.firstInRound;
+    EXPECT_GT(tally.boundaryFrames, 600);
+    EXPECT_EQ(tally.between, 0u) << "over " << tally.boundaryFrames
+                                 << " frames between rounds and missions; the first in frame "
+                                 << tally.firstBetween;
 }
 
 TEST_F(SimBridgeAllocationTest, EveryRequestIsAnsweredWithoutAllocatingOnceWarm) {
@@ -157,9 +136,9 @@ TEST_F(SimBridgeAllocationTest, EveryRequestIsAnsweredWithoutAllocatingOnceWarm)
         for (const Request& r : requests) answerAll(r);
     for (const Request& r : requests) {
         const int callsBefore = slotCalls;
-        const uint64_t before = playAllocations();
+        const uint64_t before = qc_test::playAllocations();
         answerAll(r);
-        EXPECT_EQ(playAllocations() - before, 0u) << "request " << r.code;
+        EXPECT_EQ(qc_test::playAllocations() - before, 0u) << "request " << r.code;
         if (r.code != 20) {
             EXPECT_GT(slotCalls, callsBefore) << "request " << r.code << " was answered";
         }
@@ -207,9 +186,9 @@ TEST_F(SimBridgeAllocationTest, TheReceiverReadsEveryKindOfMessageWithoutAllocat
     for (const Message& m : messages) {
         const int callsBefore = slotCalls;
         const size_t droppedBefore = U8SDKCallback::DroppedMessages();
-        const uint64_t before = playAllocations();
+        const uint64_t before = qc_test::playAllocations();
         receiver.onMessage(U8SDKCallback::kMethod, m.text);
-        EXPECT_EQ(playAllocations() - before, 0u) << m.what;
+        EXPECT_EQ(qc_test::playAllocations() - before, 0u) << m.what;
         EXPECT_EQ(slotCalls > callsBefore, m.reachesASlot) << m.what;
         EXPECT_EQ(U8SDKCallback::DroppedMessages() > droppedBefore, !m.reachesASlot) << m.what;
     }

@@ -25,6 +25,7 @@
 #include "game/data/DataHolder.h"
 #include "game/fighters/ObjectPooling.h"
 #include "game/match/GameManager.h"
+#include "tests/app/FrameAllocationTally.h"
 #include "tests/app/GameSceneTest.h"
 
 using namespace eng;
@@ -35,40 +36,16 @@ constexpr int kWarmUpMissions = 4;
 // A hand that loses mission 43 with the first hero and bow, after long rounds.
 constexpr float kLosingSkill = 0.5f;
 
-uint64_t playAllocations() {
-    return app::allocationCount() - app::saveAllocationCount();
-}
-
 class WarmRoundAllocationTest : public qc_test::GameSceneTest {
   protected:
+    qc_test::FrameAllocationTally tally;
     bool counting = false;
-    long frames = 0, roundFrames = 0, boundaryFrames = 0, firstAllocatingFrame = -1,
-         firstAllocatingBoundary = -1;
-    uint64_t roundAllocations = 0, boundaryAllocations = 0;
 };
 
 TEST_F(WarmRoundAllocationTest, EveryFrameOfWarmMissionsAllocatesNothingInsideTheRoundsOrBetweenThem) {
     if (!app::mallocCounted()) GTEST_SKIP() << "this build's allocator cannot be counted (a sanitizer's)";
     Random::seed(5);
-    app::AutoplaySession session(engine, 1.f, 5, [this] {
-        const bool fighting = GameManager::is_gameStart;
-        const uint64_t before = playAllocations();
-        engine.step(1.f / 60.f);
-        ++frames;
-        if (!counting) return true;
-        const uint64_t made = playAllocations() - before;
-        if (fighting && GameManager::is_gameStart) {
-            if (made && firstAllocatingFrame < 0) firstAllocatingFrame = frames;
-            roundAllocations += made;
-            ++roundFrames;
-        } else {
-            // A frame that starts or ends a mission, or shows the panels and ads between two.
-            if (made && firstAllocatingBoundary < 0) firstAllocatingBoundary = frames;
-            boundaryAllocations += made;
-            ++boundaryFrames;
-        }
-        return true;
-    });
+    app::AutoplaySession session(engine, 1.f, 5, [this] { return tally.step(engine); });
     ASSERT_TRUE(session.begin());
     app::MissionResult r;
     // Warm-up: the pools fill, and every panel of the flow is shown once (a panel binds its buttons
@@ -79,7 +56,7 @@ TEST_F(WarmRoundAllocationTest, EveryFrameOfWarmMissionsAllocatesNothingInsideTh
     }
 
     const long built = ObjectPooling::ins->createdCount();
-    counting = true;
+    tally.counting = true;
     // Three more missions, with enemies the first one did not have (kinds never fielded before),
     // obstacles, coins, the win panel's ads and, at the fourth start, the trial-skin offer.
     for (int i = 0; i < 3; ++i) {
@@ -87,13 +64,14 @@ TEST_F(WarmRoundAllocationTest, EveryFrameOfWarmMissionsAllocatesNothingInsideTh
         ASSERT_TRUE(r.finished) << r.line();
         EXPECT_GT(r.hits, 0) << r.line();
     }
-    EXPECT_GT(roundFrames, 600) << "the rounds were played";
-    EXPECT_EQ(roundAllocations, 0u) << "over " << roundFrames << " frames inside rounds; the first in frame "
-                                    << firstAllocatingFrame;
-    EXPECT_GT(boundaryFrames, 600) << "the panels between the missions were shown";
-    EXPECT_EQ(boundaryAllocations, 0u)
-        << "over " << boundaryFrames << " frames between rounds and missions; the first in frame "
-        << firstAllocatingBoundary;
+    EXPECT_GT(tally.roundFrames, 600) << "the rounds were played";
+    EXPECT_EQ(tally.inRounds, 0u) << "over " << tally.roundFrames
+                                  << " frames inside rounds; the first in frame " << tally.firstInRound;
+    // The frames that start or end a mission, or show the panels and ads between two.
+    EXPECT_GT(tally.boundaryFrames, 600) << "the panels between the missions were shown";
+    EXPECT_EQ(tally.between, 0u) << "over " << tally.boundaryFrames
+                                 << " frames between rounds and missions; the first in frame "
+                                 << tally.firstBetween;
     EXPECT_EQ(ObjectPooling::ins->createdCount(), built) << "the pools built nothing during play";
 }
 
@@ -182,9 +160,9 @@ TEST_F(WarmRoundAllocationTest, AsManyDelayedCallsAsTheWarmUpAllowsWaitAtOnceWit
     const int count = ObjectPooling::kWarmDelays - static_cast<int>(CoroutineFramePool::liveFrames());
     ASSERT_GT(count, ObjectPooling::kWarmDelays / 2);
     int ran = 0;
-    const uint64_t before = playAllocations();
+    const uint64_t before = qc_test::playAllocations();
     for (int i = 0; i < count; ++i) match->delayFunction(0.5f, [&ran] { ++ran; });
-    EXPECT_EQ(playAllocations() - before, 0u) << "starting " << count << " delays";
+    EXPECT_EQ(qc_test::playAllocations() - before, 0u) << "starting " << count << " delays";
     for (int i = 0; i < 60; ++i) engine.step(1.f / 60.f);
     EXPECT_EQ(ran, count);
 }
