@@ -11,17 +11,17 @@
 #include "engine/core/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define QC_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define QC_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define QC_POOL_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define QC_POOL_ASAN 1
+#endif
+#endif
+#ifdef QC_POOL_ASAN
 #include <sanitizer/asan_interface.h>
 #define QC_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define QC_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#endif
-#endif
-#ifndef QC_POOL_POISON
+#else
 #define QC_POOL_POISON(p, n) ((void)(p), (void)(n))
 #define QC_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif

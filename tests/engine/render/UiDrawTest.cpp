@@ -244,13 +244,7 @@ TEST_F(UiDrawTest, NumbersPlacedFromTheGlyphStripLookAsShapedLabelsAndNeedNoNewP
         rich->setText(std::string("<color=") + c.colour + ">" + c.text + "</color>");
         draw();
         EXPECT_EQ(renderer->stats().labelsRerendered, 1);
-        int differing = 0, ink = 0;
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x) {
-                const Color a = frame.getPixel(x, y), b = placed.getPixel(x, y);
-                ink += a.r + a.g + a.b > 0.1f;
-                differing += !near(a, b, 2.5f / 255.f);
-            }
+        const auto [ink, differing] = qc_test::compareFrames(frame, placed, 2.5f / 255.f);
         EXPECT_GT(ink, 20) << "the label was drawn";
         EXPECT_EQ(differing, 0);
         rich->gameObject().setActive(false);
@@ -322,13 +316,7 @@ TEST_F(UiDrawTest, AFixedTextAndAChangingNumberDrawAsTheWholeLabelShapedWithoutS
             SCOPED_TRACE(numbers[i]);
             rich->setText(std::string("<color=#00ff00>") + c.lead + numbers[i] + "</color>");
             draw();
-            int differing = 0, ink = 0;
-            for (int y = 0; y < frame.height(); ++y)
-                for (int x = 0; x < frame.width(); ++x) {
-                    const Color a = frame.getPixel(x, y), b = placed[i].getPixel(x, y);
-                    ink += a.r + a.g + a.b > 0.1f;
-                    differing += !near(a, b, 2.5f / 255.f);
-                }
+            const auto [ink, differing] = qc_test::compareFrames(frame, placed[i], 2.5f / 255.f);
             EXPECT_GT(ink, 20) << "the label was drawn";
             EXPECT_EQ(differing, 0);
         }

@@ -86,6 +86,29 @@ class AutoPlayerTest : public MatchFlowFixture {
             p.sprs[static_cast<size_t>(i)]->transform().setLocalPosition(
                 {x1 - 0.5f * static_cast<float>(i - 1), 0.4f * static_cast<float>(i), 0});
     }
+    // Two Hydras, the second behind the round saw; the hero's climb to the second round is laid out
+    // as given (first step of the climb at local x `climbX`, the enemy's platform above it), and the
+    // call returns with that round standing still, ready to shoot.
+    void startSawRound(int climbSteps, float climbX, int aboveSteps, float aboveX) {
+        loadWith(R"({"missions":[{"enemyInfos":[{"id":20,"_name":"Hydra","level":3,"obstacles":0},)"
+                 R"({"id":20,"_name":"Hydra","level":3,"obstacles":1}]}]})",
+                 [] {});
+        ASSERT_TRUE(waitForRound());
+        Platform* climb = hero->platformIdle.get();
+        ASSERT_NE(climb, nullptr);
+        Platform* above = match->getNextPlatform(climb);
+        ASSERT_NE(above, climb);
+        layOut(*climb, climbSteps, climbX);
+        layOut(*above, aboveSteps, aboveX);
+        match->resetListPlatform();
+        killEnemy();
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                return match->currentRound == 1 && match->obstaclesBase && hero->canAttack && hero->is_idle &&
+                       match->enemyIns && match->enemyIns->is_idle;
+            },
+            8.f));
+    }
 };
 
 TEST_F(AutoPlayerTest, AGoodHandKeepsItsShotsClearOfEachObstacle) {
@@ -115,24 +138,7 @@ TEST_F(AutoPlayerTest, ALobPassesCloseOverTheSawWhereItsBoxWouldBlockIt) {
     // bow level with the saw's middle, and the enemy stands on a five-step platform beyond. The bow
     // tilts no higher than about 60 degrees, so only a lob passing close by the round blade gets
     // over it; the blade's box closes that gap.
-    loadWith(R"({"missions":[{"enemyInfos":[{"id":20,"_name":"Hydra","level":3,"obstacles":0},)"
-             R"({"id":20,"_name":"Hydra","level":3,"obstacles":1}]}]})",
-             [] {});
-    ASSERT_TRUE(waitForRound());
-    Platform* climb = hero->platformIdle.get();
-    ASSERT_NE(climb, nullptr);
-    Platform* above = match->getNextPlatform(climb);
-    ASSERT_NE(above, climb);
-    layOut(*climb, 2, -0.23f);
-    layOut(*above, 5, -0.01f);
-    match->resetListPlatform();
-    killEnemy();
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            return match->currentRound == 1 && match->obstaclesBase && hero->canAttack && hero->is_idle &&
-                   match->enemyIns && match->enemyIns->is_idle;
-        },
-        8.f));
+    ASSERT_NO_FATAL_FAILURE(startSawRound(2, -0.23f, 5, -0.01f));
     const eng::Vec3 h = hero->transform().position(), e = match->enemyIns->transform().position();
     const eng::Vec3 saw = match->obstaclesBase->transform().position();
     EXPECT_NEAR(h.x, -1.06f, 0.05f);
@@ -218,24 +224,7 @@ TEST_F(AutoPlayerTest, TheSawLeavesRoomForALobWhereTheHeroStandsClosestToTheMidd
     // A two-step climb whose first step is at the middle leaves the hero 0.86 from it, the closest
     // the staircase allows. A blade in the middle then covered every arc the bow can shoot: no hit
     // in 40 shots, so each replay of the mission (same staircase) was lost.
-    loadWith(R"({"missions":[{"enemyInfos":[{"id":20,"_name":"Hydra","level":3,"obstacles":0},)"
-             R"({"id":20,"_name":"Hydra","level":3,"obstacles":1}]}]})",
-             [] {});
-    ASSERT_TRUE(waitForRound());
-    Platform* climb = hero->platformIdle.get();
-    ASSERT_NE(climb, nullptr);
-    Platform* above = match->getNextPlatform(climb);
-    ASSERT_NE(above, climb);
-    layOut(*climb, 2, 0.f);
-    layOut(*above, 3, -0.5f);
-    match->resetListPlatform();
-    killEnemy();
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            return match->currentRound == 1 && match->obstaclesBase && hero->canAttack && hero->is_idle &&
-                   match->enemyIns && match->enemyIns->is_idle;
-        },
-        8.f));
+    ASSERT_NO_FATAL_FAILURE(startSawRound(2, 0.f, 3, -0.5f));
     const eng::Vec3 h = hero->transform().position(), e = match->enemyIns->transform().position();
     const eng::Vec3 saw = match->obstaclesBase->transform().position();
     ASSERT_NEAR(h.x, -0.86f, 0.05f);
